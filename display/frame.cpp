@@ -1,0 +1,33 @@
+#include "display/frame.h"
+
+#include <cmath>
+
+#include "display/conversions.h"
+#include "display/flight_page.h"
+
+namespace mfi {
+
+int LockedHeight(int outerWidth) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(outerWidth) / kHeightDivisor));
+}
+
+int FadeOpacity(double normalLoad) {
+  if (!(normalLoad > kFadeThreshold)) return kOpaque;
+  const double opacity = RoundHalfEven(465.0 - 35.0 * normalLoad);
+  // Beyond 93/7 g the formula leaves the opacity range: the window stays fully transparent.
+  if (!(opacity > 0)) return 0;
+  return opacity > kOpaque ? kOpaque : static_cast<int>(opacity);
+}
+
+void RunFrame(FrameWindow& window, PageContext& page, int currentPage) {
+  window.setOuterHeight(LockedHeight(window.outerWidth()));
+  window.pause(kFramePause);
+  page.canvas.ClearFrame(255, 255, 255, 255);
+  page.canvas.BeginFrame();
+  page.canvas.SetSmoothing(true);
+  window.setOpacity(FadeOpacity(page.state.NormalLoad));
+  if (currentPage == kFlightPage) DrawFlightPage(page);
+  page.canvas.EndFrame();
+}
+
+}  // namespace mfi

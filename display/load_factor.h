@@ -1,0 +1,11 @@
+#pragma once
+// Load factor scale, its sliding pointer and the readout that rides with it.
+
+#include "display/page_context.h"
+
+namespace mfi::load_factor {
+
+void DrawScaleAndPointer(PageContext& page);
+void DrawReadout(PageContext& page);
+
+}  // namespace mfi::load_factor

@@ -1,0 +1,17 @@
+#include "telemetry/telemetry_intake.h"
+
+#include "telemetry/telemetry_parser.h"
+
+namespace mfi {
+
+void TelemetryIntake::UDPServerUDPRead(std::string_view datagram) {
+  lastUdpText_.assign(datagram);
+  Parse(lastUdpText_, state_);
+}
+
+void TelemetryIntake::ServerSocket1ClientRead(std::string_view line) {
+  lastTcpText_.assign(line);
+  Parse(lastTcpText_, state_);
+}
+
+}  // namespace mfi
