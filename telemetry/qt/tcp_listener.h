@@ -1,0 +1,39 @@
+#pragma once
+// The TCP listener: accepts every connection on its port, cuts each
+// connection's bytes into lines with that connection's own framer, and hands
+// the completed lines over in order. Everything runs on the GUI thread.
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QTcpServer;
+
+namespace mfi {
+
+inline constexpr quint16 kTcpTelemetryPort = 20081;
+
+class TcpListener : public QObject {
+  Q_OBJECT
+ public:
+  using LineHandler = std::function<void(std::string_view line)>;
+  using ErrorHandler = std::function<void(const std::string& message)>;
+
+  TcpListener(quint16 port, LineHandler onLine, ErrorHandler onError, QObject* parent = nullptr);
+  ~TcpListener() override;
+
+  // Switching on binds all IPv4 interfaces with a backlog of 5; a failure is
+  // reported ("Windows socket error: %s (%d), on API 'bind'") and returns
+  // false. Switching off closes the listening socket and every connection.
+  // Switching to the state it is in does nothing.
+  bool setActive(bool active);
+  bool isActive() const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace mfi
