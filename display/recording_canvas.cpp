@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/artwork_catalogue.h"
+#include "display/sprite_placement.h"
 
 namespace mfi {
 namespace {
@@ -94,9 +95,15 @@ std::string_view TextRendererName(TextRenderer renderer) {
 
 std::string OpToJson(const RecordedOp& op) { return std::visit(JsonWriter{}, op); }
 
-RecordingCanvas::RecordingCanvas() { colours_.fill(ColourFromRgba(255, 255, 255, 255)); }
+RecordingCanvas::RecordingCanvas(Canvas* drawOn) : drawOn_(drawOn) {
+  colours_.fill(ColourFromRgba(255, 255, 255, 255));
+}
 
 void RecordingCanvas::LoadArtwork() {
+  if (drawOn_ != nullptr) {
+    drawOn_->LoadArtwork();
+    return;
+  }
   images_.clear();
   images_.reserve(kArtworkCatalogue.size());
   for (const ArtworkEntry& entry : kArtworkCatalogue) {
@@ -105,6 +112,7 @@ void RecordingCanvas::LoadArtwork() {
 }
 
 const ArtworkImage* RecordingCanvas::FindImage(std::string_view name) const {
+  if (drawOn_ != nullptr) return drawOn_->FindImage(name);
   for (const ArtworkImage& image : images_) {
     if (image.Name == name) return &image;
   }
@@ -113,39 +121,61 @@ const ArtworkImage* RecordingCanvas::FindImage(std::string_view name) const {
 
 void RecordingCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
   ops_.push_back(ClearOp{ColourFromRgba(r, g, b, a)});
+  if (drawOn_ != nullptr) drawOn_->ClearFrame(r, g, b, a);
 }
-void RecordingCanvas::BeginFrame() { ops_.push_back(BeginOp{}); }
-void RecordingCanvas::SetSmoothing(bool on) { ops_.push_back(SmoothingOp{on}); }
-void RecordingCanvas::EndFrame() { ops_.push_back(EndOp{}); }
+void RecordingCanvas::BeginFrame() {
+  ops_.push_back(BeginOp{});
+  if (drawOn_ != nullptr) drawOn_->BeginFrame();
+}
+
+void RecordingCanvas::SetSmoothing(bool on) {
+  ops_.push_back(SmoothingOp{on});
+  if (drawOn_ != nullptr) drawOn_->SetSmoothing(on);
+}
+
+void RecordingCanvas::EndFrame() {
+  ops_.push_back(EndOp{});
+  if (drawOn_ != nullptr) drawOn_->EndFrame();
+}
 
 void RecordingCanvas::DrawSprite(const Sprite& sprite) {
+  PlaceSprite(sprite);  // fails where a drawing canvas would
   ops_.push_back(SpriteOp{sprite.Image != nullptr ? sprite.Image->Name : std::string(), sprite});
+  if (drawOn_ != nullptr) drawOn_->DrawSprite(sprite);
 }
 
-void RecordingCanvas::SetFont(TextRenderer renderer, std::string_view, int, FontStyle) {
+void RecordingCanvas::SetFont(TextRenderer renderer, std::string_view face, int points, FontStyle style) {
   colours_[rendererIndex(renderer)] = ColourFromRgba(255, 255, 255, 255);
+  if (drawOn_ != nullptr) drawOn_->SetFont(renderer, face, points, style);
 }
 
-void RecordingCanvas::SetTextColour(TextRenderer renderer, Colour colour) { colours_[rendererIndex(renderer)] = colour; }
+void RecordingCanvas::SetTextColour(TextRenderer renderer, Colour colour) {
+  colours_[rendererIndex(renderer)] = colour;
+  if (drawOn_ != nullptr) drawOn_->SetTextColour(renderer, colour);
+}
 
 Colour RecordingCanvas::textColour(TextRenderer renderer) const { return colours_[rendererIndex(renderer)]; }
 
 void RecordingCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_view text) {
   ops_.push_back(TextOp{renderer, x, y, colours_[rendererIndex(renderer)], std::string(text)});
+  if (drawOn_ != nullptr) drawOn_->DrawText(renderer, x, y, text);
 }
 
 void RecordingCanvas::DrawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r,
                               std::uint8_t g, std::uint8_t b) {
   ops_.push_back(BoxOp{x1, y1, x2, y2, filled, thickness, r, g, b});
+  if (drawOn_ != nullptr) drawOn_->DrawBox(x1, y1, x2, y2, filled, thickness, r, g, b);
 }
 
 void RecordingCanvas::FillRect(Colour colour, double x, double y, double width, double height) {
   ops_.push_back(RectOp{colour, x, y, width, height});
+  if (drawOn_ != nullptr) drawOn_->FillRect(colour, x, y, width, height);
 }
 
-void RecordingCanvas::FillSector(Colour colour, int, double centreX, double centreY, double radius,
+void RecordingCanvas::FillSector(Colour colour, int closed, double centreX, double centreY, double radius,
                                  double startAngle, double endAngle) {
   ops_.push_back(SectorOp{colour, centreX, centreY, radius, startAngle, endAngle});
+  if (drawOn_ != nullptr) drawOn_->FillSector(colour, closed, centreX, centreY, radius, startAngle, endAngle);
 }
 
 }  // namespace mfi

@@ -1,6 +1,7 @@
 #pragma once
-// A canvas that draws nothing and records every operation with its
-// arguments: for tests and for `mfi-render --ops`.
+// A canvas that records every operation with its arguments, for tests and for
+// `mfi-render --ops`. It draws nothing itself; given another canvas, it
+// passes every operation on to it, so one frame can be both seen and listed.
 
 #include <array>
 #include <string>
@@ -31,7 +32,7 @@ std::string OpToJson(const RecordedOp& op);
 
 class RecordingCanvas : public Canvas {
  public:
-  RecordingCanvas();
+  explicit RecordingCanvas(Canvas* drawOn = nullptr);
 
   void LoadArtwork() override;
   const ArtworkImage* FindImage(std::string_view name) const override;
@@ -59,6 +60,7 @@ class RecordingCanvas : public Canvas {
   Colour textColour(TextRenderer renderer) const;
 
  private:
+  Canvas* drawOn_;
   std::vector<ArtworkImage> images_;
   std::array<Colour, kTextRendererCount> colours_{};
   std::vector<RecordedOp> ops_;

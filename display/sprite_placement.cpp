@@ -1,0 +1,13 @@
+#include "display/sprite_placement.h"
+
+#include "display/conversions.h"
+
+namespace mfi {
+
+SpriteOrigin PlaceSprite(const Sprite& sprite) {
+  const double x = RoundHalfAway(static_cast<double>(sprite.X));
+  const double y = RoundHalfAway(static_cast<double>(sprite.Y) + static_cast<double>(sprite.OffsetY));
+  return {CheckedInt32(x), CheckedInt32(y)};
+}
+
+}  // namespace mfi

@@ -1,0 +1,33 @@
+#include "tools/render/render_options.h"
+
+#include <charconv>
+
+namespace mfi::render {
+
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& arguments) {
+  RenderOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (option == "--state") {
+      options.printState = true;
+    } else if (option == "--ops") {
+      options.printOps = true;
+    } else if (option == "--line" && hasValue) {
+      options.lines.push_back(arguments[++i]);
+    } else if (option == "--input" && hasValue && !options.input) {
+      options.input = arguments[++i];
+    } else if (option == "--png" && hasValue && !options.pngPath) {
+      options.pngPath = arguments[++i];
+    } else if (option == "--frames" && hasValue) {
+      const std::string& value = arguments[++i];
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
+      if (error != std::errc{} || end != value.data() + value.size() || options.frames < 1) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace mfi::render
