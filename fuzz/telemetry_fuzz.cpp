@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes, as a UDP datagram and as a TCP stream cut into
 // reads, must leave everything but the thirty fields untouched and the fields
-// finite, with the radar-altitude rule holding.
+// finite, with the radar-altitude rule holding; and the parser must agree
+// with the literal character-by-character parse.
 
 #include <array>
 #include <cmath>
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz/literal_parser.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/tcp_line_framer.h"
 #include "telemetry/telemetry_intake.h"
+#include "telemetry/telemetry_parser.h"
 
 namespace {
 
@@ -46,6 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   udp.state.setStartValues();
   mfi::TelemetryIntake(udp.state).UDPServerUDPRead(bytes);
   check(udp);
+
+  // Start from a state that breaks the radar rule, so the rule's every-store timing matters too.
+  mfi::FlightState fast;
+  fast.setStartValues();
+  fast.Bank = 70;
+  fast.RadarAltitude = 5;
+  mfi::FlightState literal = fast;
+  mfi::Parse(bytes, fast);
+  mfi::literal::Parse(bytes, literal);
+  for (int k = 1; k <= mfi::FlightState::kFieldCount; ++k) {
+    const double a = fast.field(k);
+    const double b = literal.field(k);
+    if (!(a == b || (std::isnan(a) && std::isnan(b)))) std::abort();
+  }
 
   GuardedState tcp;
   tcp.before.fill(0xA5);
