@@ -1,0 +1,222 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace mfi {
+namespace {
+
+using namespace std::string_literals;
+
+struct SettingsCase {
+  const char* name;
+  std::string text;
+  std::optional<Settings> expected;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+const Settings kUdpWindow{100, 50, 800, 1, "udp"};
+
+class SettingsText : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsText, ParsesAllFiveLinesOrNothing) { EXPECT_EQ(ParseSettings(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsText,
+    testing::Values(
+        SettingsCase{"CrLf", "100\r\n50\r\n800\r\n1\r\nudp\r\n", kUdpWindow},
+        SettingsCase{"LfAndNoFinalBreak", "100\n50\n800\n1\nudp", kUdpWindow},
+        SettingsCase{"CrOnly", "100\r50\r800\r1\rudp\r", kUdpWindow},
+        SettingsCase{"MixedBreaksAndLinesAfterTheFifth", "100\r50\n800\r\n1\nudp\r\nanything\r\n", kUdpWindow},
+        SettingsCase{"PageTwoIsAValidLine", "100\r\n50\r\n800\r\n2\r\nudp\r\n", Settings{100, 50, 800, 2, "udp"}},
+        SettingsCase{"LetterInLineFour", "100\r\n50\r\n800\r\nA\r\nudp\r\n", std::nullopt},
+        SettingsCase{"TrailingBlankInLineThree", "100\r\n50\r\n800 \r\n1\r\nudp\r\n", std::nullopt},
+        SettingsCase{"FourLinesOnly", "100\r\n50\r\n800\r\n1\r\n", std::nullopt},
+        SettingsCase{"EmptyLineOne", "\r\n50\r\n800\r\n1\r\nudp\r\n", std::nullopt},
+        SettingsCase{"EmptyFile", "", std::nullopt},
+        SettingsCase{"UdpWithTrailingBlanks", "100\r\n50\r\n800\r\n1\r\nudp   \r\n", kUdpWindow},
+        SettingsCase{"UdpWithTrailingTab", "100\r\n50\r\n800\r\n1\r\nudp\t\r\n", kUdpWindow},
+        SettingsCase{"TrailingControlCodes", "100\r\n50\r\n800\r\n1\r\nudp\x01\x1f \r\n", kUdpWindow},
+        SettingsCase{"CapitalsKept", "100\r\n50\r\n800\r\n1\r\nUDP\r\n", Settings{100, 50, 800, 1, "UDP"}},
+        SettingsCase{"LeadingBlankKept", "100\r\n50\r\n800\r\n1\r\n udp\r\n", Settings{100, 50, 800, 1, " udp"}},
+        SettingsCase{"EmptyTransport", "100\r\n50\r\n800\r\n1\r\n\r\n", Settings{100, 50, 800, 1, ""}},
+        SettingsCase{"NegativeLeftAndTop", "-100\r\n-50\r\n800\r\n1\r\ntcp\r\n", Settings{-100, -50, 800, 1, "tcp"}},
+        SettingsCase{"Hexadecimal", "$1F\r\n0x1F\r\n$400\r\n1\r\ntcp\r\n", Settings{31, 31, 1024, 1, "tcp"}},
+        SettingsCase{"NulEndsTheTextInLineFive", "100\r\n50\r\n800\r\n1\r\nudp\0tcp\r\n"s, kUdpWindow},
+        SettingsCase{"NulEndsTheTextBeforeLineFive", "100\r\n50\r\n800\r\n1\0\r\nudp\r\n"s, std::nullopt}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+struct IntegerCase {
+  const char* line;
+  std::optional<std::int32_t> value;
+};
+
+TEST(SettingsInteger, AcceptsBlanksSignAndHexadecimalPrefixesOnly) {
+  const IntegerCase cases[] = {
+      {"0", 0},           {"  42", 42},       {"+7", 7},          {"-7", -7},
+      {"00012", 12},      {"$ff", 255},       {"$FF", 255},       {"0x1f", 31},
+      {"-$10", -16},      {" +0x10", 16},     {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},       {"$7FFFFFFF", 2147483647},
+      {"-0x80000000", -2147483647 - 1},
+      {"2147483648", std::nullopt},           {"$80000000", std::nullopt},
+      {"-2147483649", std::nullopt},          {"99999999999999999999", std::nullopt},
+      {"", std::nullopt}, {" ", std::nullopt}, {"12 ", std::nullopt}, {"\t12", std::nullopt},
+      {"1 2", std::nullopt}, {"+", std::nullopt}, {"- 5", std::nullopt}, {"--5", std::nullopt},
+      {"+-5", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt}, {"$-1", std::nullopt},
+      {"0X1F", std::nullopt}, {"$0x1F", std::nullopt}, {"1F", std::nullopt}, {"0x1G", std::nullopt},
+      {"1.0", std::nullopt}, {"1e3", std::nullopt}, {"x1F", std::nullopt}};
+  for (const IntegerCase& c : cases) EXPECT_EQ(ParseSettingsInteger(c.line), c.value) << '"' << c.line << '"';
+}
+
+TEST(SettingsFormat, WritesFiveCrLfLinesAndTheTransportAsHeld) {
+  EXPECT_EQ(FormatSettings(kUdpWindow), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+  EXPECT_EQ(FormatSettings({-2147483647 - 1, -5, 0, 1, "UDP"}), "-2147483648\r\n-5\r\n0\r\n1\r\nUDP\r\n");
+  EXPECT_EQ(FormatSettings({0, 0, 1024, 1, " udp"}), "0\r\n0\r\n1024\r\n1\r\n udp\r\n");
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("mfi-settings-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    path_ = (directory_ / kSettingsFileName).string();
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string readFile() const {
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Everything in the directory but config.txt: a save leaves nothing behind.
+  int strayFiles() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      if (entry.path().filename() != kSettingsFileName) ++count;
+    }
+    return count;
+  }
+
+  std::filesystem::path directory_;
+  std::string path_;
+};
+
+TEST_F(SettingsFile, MissingOrUnreadableFileFallsBack) {
+  EXPECT_EQ(ReadSettingsFile(path_), std::nullopt);
+  std::filesystem::create_directory(path_);
+  EXPECT_EQ(ReadSettingsFile(path_), std::nullopt);
+}
+
+TEST_F(SettingsFile, ReadsTheFileAndStopsAtAnEndlessOne) {
+  writeFile("100\r\n50\r\n800\r\n1\r\nudp\r\n");
+  EXPECT_EQ(ReadSettingsFile(path_), kUdpWindow);
+  EXPECT_EQ(ReadSettingsFile("/dev/zero"), std::nullopt);
+}
+
+TEST_F(SettingsFile, SavesTheFiveLinesInPlaceOfTheOldFile) {
+  writeFile("1\r\n2\r\n3\r\n1\r\ntcp\r\nlonger old text\r\n");
+  FileOperations files;
+  const SaveResult result = WriteSettingsFile(path_, {100, 50, 800, 1, "UDP"}, files);
+  EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nUDP\r\n");
+  EXPECT_EQ(strayFiles(), 0);
+}
+
+// The real calls, except that chosen ones fail as a full disk would.
+class FailingFiles : public FileOperations {
+ public:
+  int failedCreates = 0;
+  bool shortWriteThenFail = false;
+  bool failSync = false;
+  bool failClose = false;
+  bool failRename = false;
+  int creates = 0;
+
+  int create(const char* path) override {
+    if (++creates <= failedCreates) return fail(ENOSPC);
+    return FileOperations::create(path);
+  }
+  ssize_t write(int descriptor, const char* data, std::size_t size) override {
+    if (!shortWriteThenFail) return FileOperations::write(descriptor, data, size);
+    if (wroteShort_) return fail(ENOSPC);
+    wroteShort_ = true;
+    return FileOperations::write(descriptor, data, std::min<std::size_t>(size, 7));
+  }
+  int sync(int descriptor) override { return failSync ? fail(EIO) : FileOperations::sync(descriptor); }
+  int close(int descriptor) override {
+    const int result = FileOperations::close(descriptor);
+    return failClose ? fail(ENOSPC) : result;
+  }
+  int rename(const char* from, const char* to) override {
+    return failRename ? fail(EACCES) : FileOperations::rename(from, to);
+  }
+
+ private:
+  static int fail(int error) {
+    errno = error;
+    return -1;
+  }
+  bool wroteShort_ = false;
+};
+
+struct FailureCase {
+  const char* name;
+  void (*arrange)(FailingFiles&);
+  SaveOutcome outcome;
+  const char* errorText;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsFileFailure : public SettingsFile, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SettingsFileFailure, LeavesThePreviousFileByteForByte) {
+  const std::string previous = "7\r\n8\r\n900\r\n1\r\ntcp\r\n";
+  writeFile(previous);
+  FailingFiles files;
+  GetParam().arrange(files);
+  const SaveResult result = WriteSettingsFile(path_, {100, 50, 800, 1, "udp"}, files);
+  EXPECT_EQ(result.outcome, GetParam().outcome);
+  EXPECT_EQ(result.error.find(GetParam().errorText) != std::string::npos, true) << result.error;
+  EXPECT_EQ(readFile(), previous);
+  EXPECT_EQ(strayFiles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileFailure,
+    testing::Values(
+        FailureCase{"CreateFailsTwice", [](FailingFiles& f) { f.failedCreates = 2; }, SaveOutcome::NotCreated, ""},
+        FailureCase{"WriteFailsPartWay", [](FailingFiles& f) { f.shortWriteThenFail = true; },
+                    SaveOutcome::NotWritten, ""},
+        FailureCase{"FlushFails", [](FailingFiles& f) { f.failSync = true; }, SaveOutcome::NotCommitted,
+                    "Input/output error"},
+        FailureCase{"CloseFails", [](FailingFiles& f) { f.failClose = true; }, SaveOutcome::NotCommitted,
+                    "No space left on device"},
+        FailureCase{"RenameFails", [](FailingFiles& f) { f.failRename = true; }, SaveOutcome::NotCommitted,
+                    "Permission denied"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, CreateIsTriedOnceMore) {
+  writeFile("7\r\n8\r\n900\r\n1\r\ntcp\r\n");
+  FailingFiles files;
+  files.failedCreates = 1;
+  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(files.creates, 2);
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+}
+
+}  // namespace
+}  // namespace mfi
