@@ -1,0 +1,42 @@
+#pragma once
+// The program's general error report: each error's text in a modal message
+// box. While a box is open the report counts as open, and the frame loop
+// starts no frame; errors raised meanwhile wait for their own box.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace mfi {
+
+// The caption of the error report's message boxes.
+inline constexpr const char* kApplicationTitle = "Зелвар МФИ";
+// The caption of the message that ends a start-up that cannot go on.
+inline constexpr const char* kStartupErrorCaption = "Error";
+
+// The message as the report shows it: with a full stop at its end.
+std::string WithFullStop(std::string_view message);
+
+// A modal message box with the error icon and an OK button, over `parent`.
+void ShowErrorBox(QWidget* parent, std::string_view caption, std::string_view text);
+
+class ErrorReport {
+ public:
+  // `show` opens the box and returns when it has been closed.
+  using Show = std::function<void(const std::string& message)>;
+
+  explicit ErrorReport(Show show) : show_(std::move(show)) {}
+
+  void report(std::string_view message);
+  bool isOpen() const { return open_; }
+
+ private:
+  Show show_;
+  bool open_ = false;
+  std::deque<std::string> waiting_;
+};
+
+}  // namespace mfi

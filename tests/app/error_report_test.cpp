@@ -1,0 +1,52 @@
+#include "app/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mfi {
+namespace {
+
+TEST(ErrorReport, AppendsAFullStopOnlyWhenMissing) {
+  EXPECT_EQ(WithFullStop("Asynchronous socket error 10054"), "Asynchronous socket error 10054.");
+  EXPECT_EQ(WithFullStop("Could not bind socket. Address and port are already in use."),
+            "Could not bind socket. Address and port are already in use.");
+  EXPECT_EQ(WithFullStop(""), "");
+}
+
+TEST(ErrorReport, IsOpenExactlyWhileItsBoxIs) {
+  std::vector<std::string> shown;
+  bool openDuringShow = false;
+  ErrorReport* self = nullptr;
+  ErrorReport report([&](const std::string& message) {
+    shown.push_back(message);
+    openDuringShow = self->isOpen();
+  });
+  self = &report;
+  EXPECT_FALSE(report.isOpen());
+  report.report("Value out of range");
+  EXPECT_TRUE(openDuringShow);
+  EXPECT_FALSE(report.isOpen());
+  EXPECT_EQ(shown, std::vector<std::string>{"Value out of range."});
+}
+
+TEST(ErrorReport, ErrorsRaisedWhileABoxIsOpenFollowItOnceEach) {
+  std::vector<std::string> shown;
+  ErrorReport* self = nullptr;
+  ErrorReport report([&](const std::string& message) {
+    shown.push_back(message);
+    if (shown.size() == 1) {
+      self->report("Asynchronous socket error 104");
+      self->report("Asynchronous socket error 104");
+      self->report("First");
+    }
+  });
+  self = &report;
+  report.report("First");
+  EXPECT_EQ(shown, (std::vector<std::string>{"First.", "Asynchronous socket error 104."}));
+  EXPECT_FALSE(report.isOpen());
+}
+
+}  // namespace
+}  // namespace mfi
