@@ -1,0 +1,183 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <thread>
+
+#include "app/frame_loop.h"
+#include "app/settings_file.h"
+#include "display/page_context.h"
+
+namespace mfi {
+namespace {
+
+// A tool window whose title bar has a close button only.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : QWidget(nullptr, kWindowFlags),
+      errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
+      intake_(flightState_),
+      OmegaScreen1(DefaultArtworkDirectories()),
+      ServerSocket1(
+          kTcpTelemetryPort, [this](std::string_view line) { intake_.ServerSocket1ClientRead(line); },
+          [this](const std::string& message) { errorReport_.report(message); }),
+      UDPServer(
+          kUdpTelemetryPort, [this](std::string_view datagram) { intake_.UDPServerUDPRead(datagram); },
+          [this](const std::string& message) { errorReport_.report(message); }),
+      OmegaTimer1([this] { OmegaTimer1Timer(); }) {
+  setWindowTitle(FromUtf8(kDesignedCaption));
+  // Every pixel is painted from the surface; nothing needs clearing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  OmegaScreen1.setFrameSink([this](const QImage& surface) {
+    // A copy: the canvas draws the next frame into its surface, and a frame
+    // that fails half-way must never reach the screen.
+    shown_ = surface.copy();
+    update();
+  });
+  if (!ServerSocket1.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  readSettings();
+  if (Transport == kTransportTcp) {
+    ServerSocket1.setActive(true);
+    UDPServer.setActive(false);
+  } else if (Transport == kTransportUdp) {
+    ServerSocket1.setActive(false);
+    // The window is still shown, empty: no surface, no frames, no telemetry.
+    if (!UDPServer.setActive(true)) return;
+  }
+  setWindowTitle(windowTitle() + ' ' + FromUtf8(Transport));
+  CurrentPage = kFlightPage;
+  flightState_.setStartValues();
+  try {
+    OmegaScreen1.OpenSurface();
+    OmegaScreen1.LoadArtwork();
+    OmegaTimer1.setEnabled(true);
+    SetUpTextRenderers(OmegaScreen1);
+    sprites_ = CreateSprites(OmegaScreen1);
+  } catch (const std::exception& error) {
+    // The message box runs an event loop; no frame may start without sprites.
+    OmegaTimer1.setEnabled(false);
+    ShowErrorBox(this, kStartupErrorCaption, error.what());
+    throw StartupFailure(error.what());
+  }
+}
+
+void TForm1::readSettings() {
+  if (const std::optional<Settings> settings = ReadSettingsFile(kSettingsFileName)) {
+    move(settings->left, settings->top);
+    setOuterWidth(settings->width);
+    CurrentPage = settings->page;
+    Transport = settings->transport;
+    return;
+  }
+  centreAtShow_ = true;
+  setOuterWidth(kFallbackWidth);
+  resize(width(), kFallbackHeight);
+  CurrentPage = kFlightPage;
+  Transport = kTransportTcp;
+}
+
+bool TForm1::FormClose() {
+  const QRect outer = frameGeometry();
+  FileOperations files;
+  const SaveResult result =
+      WriteSettingsFile(kSettingsFileName, {outer.x(), outer.y(), outer.width(), CurrentPage, Transport}, files);
+  if (result.outcome != SaveOutcome::NotCommitted) return true;
+  errorReport_.report(result.error);
+  return false;
+}
+
+void TForm1::OmegaTimer1Timer() {
+  reachOuterWidth();
+  PageContext page{flightState_, OmegaScreen1, *sprites_};
+  RunReportedFrame(*this, page, CurrentPage, errorReport_);
+}
+
+void TForm1::Button_TOClick() { CurrentPage = kTacticalPage; }
+
+void TForm1::Button_PILClick() { CurrentPage = kFlightPage; }
+
+void TForm1::showAfterCreate() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (centreAtShow_ && screen != nullptr) {
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    move(std::max(0, area.x() + (area.width() - size.width()) / 2),
+         std::max(0, area.y() + (area.height() - size.height()) / 2));
+  }
+  show();
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (shown_.isNull()) {
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  // The surface is opaque: copying it is the same as blending it, and cheaper.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(rect(), shown_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!FormClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  OmegaTimer1.setEnabled(false);
+  // A tool window does not count as the application's last window: closing it
+  // would not end the event loop by itself.
+  QCoreApplication::exit(0);
+}
+
+int TForm1::outerWidth() const { return frameGeometry().width(); }
+
+void TForm1::setOuterHeight(int height) {
+  const int frameExtra = frameGeometry().height() - this->height();
+  const int clientHeight = height - frameExtra;
+  if (clientHeight != this->height()) resize(width(), clientHeight);
+}
+
+void TForm1::setOpacity(int opacity) {
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  setWindowOpacity(opacity / static_cast<double>(kOpaque));
+}
+
+void TForm1::pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+void TForm1::setOuterWidth(int width) {
+  resize(width - (frameGeometry().width() - this->width()), height());
+  outerWidthToReach_ = width;
+}
+
+void TForm1::reachOuterWidth() {
+  if (!outerWidthToReach_) return;
+  const int frameExtra = frameGeometry().width() - width();
+  if (frameExtra == 0) return;
+  resize(*outerWidthToReach_ - frameExtra, height());
+  outerWidthToReach_.reset();
+}
+
+}  // namespace mfi

@@ -1,0 +1,89 @@
+#pragma once
+// The main window Form1: a resizable tool window that shows the drawing
+// surface stretched over its client area, and the owner of everything that
+// runs: the flight state, CurrentPage, Transport, both listeners, the canvas,
+// the sprites and the frame timer.
+
+#include <QImage>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/error_report.h"
+#include "app/frame_timer.h"
+#include "display/display_setup.h"
+#include "display/frame.h"
+#include "display/qt/qpainter_canvas.h"
+#include "telemetry/flight_state.h"
+#include "telemetry/qt/tcp_listener.h"
+#include "telemetry/qt/udp_listener.h"
+#include "telemetry/telemetry_intake.h"
+
+namespace mfi {
+
+inline constexpr const char* kDesignedCaption = "Зелвар МФИ 1.2.1.2";
+
+// Start-up cannot go on; the reason has been shown to the user.
+class StartupFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TForm1 : public QWidget, private FrameWindow {
+  Q_OBJECT
+ public:
+  // Builds the window with the TCP listener on, then runs FormCreate. Throws
+  // StartupFailure when the TCP port, the surface or the artwork fails.
+  TForm1();
+  ~TForm1() override;
+
+  // Settings, listener, caption, page, flight state, surface and artwork,
+  // frame timer, text renderers and sprites, in that order.
+  void FormCreate();
+  // Saves the settings; false (after telling the user) when the file could
+  // not be written out, and the window then stays open.
+  bool FormClose();
+  void OmegaTimer1Timer();
+  // Page selection offered by name; nothing is bound to them.
+  void Button_TOClick();
+  void Button_PILClick();
+
+  // Shows the window after FormCreate, centring it when the settings fell back.
+  void showAfterCreate();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  int outerWidth() const override;
+  void setOuterHeight(int height) override;
+  void setOpacity(int opacity) override;
+  void pause(std::chrono::milliseconds duration) override;
+
+  void readSettings();
+  void setOuterWidth(int width);
+  void reachOuterWidth();
+
+  FlightState flightState_;
+  int CurrentPage = 0;
+  std::string Transport;
+  ErrorReport errorReport_;
+  TelemetryIntake intake_;
+  QPainterCanvas OmegaScreen1;
+  TcpListener ServerSocket1;
+  UdpListener UDPServer;
+  FrameTimer OmegaTimer1;
+  std::optional<FlightPageSprites> sprites_;
+  QImage shown_;  // the last finished frame
+  int opacity_ = kOpaque;
+  bool centreAtShow_ = false;
+  // The outer width the settings asked for, until the window manager's frame
+  // is known and the client width can be set from it.
+  std::optional<int> outerWidthToReach_;
+};
+
+}  // namespace mfi
