@@ -54,7 +54,7 @@ TEST_F(AltimeterTest, TruncatesReadoutsAndTurnsNeedles) {
     canvas.clearOps();
     state.Altitude = c.altitude;
     drawInstrument("altimeter");
-    const std::vector<TextOp> readouts = opsOf<TextOp>();
+    const std::vector<TextOp> readouts = recorded<TextOp>();
     ASSERT_EQ(readouts.size(), 4u);
     EXPECT_EQ(readouts[0].text, c.altitudeText);
     EXPECT_EQ(readouts[3].text, c.kilometreText);

@@ -70,11 +70,11 @@ TEST_F(EnginesFuelTest, BothEnginesAtSixtyFiveSelectTheExpandedScale) {
     state.EngineTempRight = 300;
     engines::DrawTemperatureSectors(page);
     engines::DrawScaleAndNeedles(page);
-    const std::vector<SectorOp> sectors = opsOf<SectorOp>();
+    const std::vector<SectorOp> sectors = recorded<SectorOp>();
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_NEAR(sectors[0].startAngle, c.leftStart, kAngleTolerance);
     EXPECT_NEAR(sectors[1].startAngle, c.rightStart, kAngleTolerance);
-    const std::vector<SpriteOp> drawn = opsOf<SpriteOp>();
+    const std::vector<SpriteOp> drawn = recorded<SpriteOp>();
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0].image, c.scale);
     EXPECT_NEAR(lastSprite("Engine_Left_Arrow").sprite.Angle, c.leftNeedle, kAngleTolerance);
@@ -89,7 +89,7 @@ TEST_F(EnginesFuelTest, FullRangeTemperatureLinesBreakAtSixHundred) {
     state.EngineTempLeft = temperature;
     state.EngineTempRight = temperature;
     engines::DrawTemperatureSectors(page);
-    const std::vector<SectorOp> sectors = opsOf<SectorOp>();
+    const std::vector<SectorOp> sectors = recorded<SectorOp>();
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_NEAR(sectors[0].startAngle, left, kAngleTolerance) << temperature;
     EXPECT_NEAR(sectors[1].startAngle, right, kAngleTolerance) << temperature;
@@ -103,11 +103,11 @@ TEST_F(EnginesFuelTest, AfterburnerAboveOneHundredPercent) {
   state.EngineRpmRight = 100.2;
   engines::DrawTemperatureSectors(page);
   engines::DrawRpmReadouts(page);
-  const std::vector<SectorOp> sectors = opsOf<SectorOp>();
+  const std::vector<SectorOp> sectors = recorded<SectorOp>();
   ASSERT_EQ(sectors.size(), 2u);
   EXPECT_EQ(sectors[0].colour, kGreen);
   EXPECT_EQ(sectors[1].colour, kRed);
-  const std::vector<TextOp> readouts = opsOf<TextOp>();
+  const std::vector<TextOp> readouts = recorded<TextOp>();
   ASSERT_EQ(readouts.size(), 2u);
   EXPECT_EQ(Signature(readouts[0]), "text OmegaFont9 769,115 FF000000 100");
   EXPECT_EQ(Signature(readouts[1]), "text OmegaFont9 860,115 FF00C851 Ф");
@@ -162,7 +162,7 @@ TEST_F(EnginesFuelTest, FuelBelowEightHundredIsRed) {
     state.Fuel1 = c.fuel1;
     state.Fuel2 = c.fuel2;
     engines::DrawFuel(page);
-    const std::vector<TextOp> drawn = opsOf<TextOp>();
+    const std::vector<TextOp> drawn = recorded<TextOp>();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].text, "Топливо:");
     EXPECT_EQ(drawn[1].text, c.text);

@@ -34,7 +34,7 @@ TEST_F(FlapsGearTest, FlapEdgeRoundsHalvesToEven) {
     canvas.clearOps();
     state.Flaps = flaps;
     flaps_gear::DrawFlapBars(page);
-    const std::vector<BoxOp> bars = opsOf<BoxOp>();
+    const std::vector<BoxOp> bars = recorded<BoxOp>();
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0].y2, edge) << flaps;
     EXPECT_EQ(bars[1].y2, edge) << flaps;
@@ -47,7 +47,7 @@ TEST_F(FlapsGearTest, AirbrakeEdgeRoundsHalvesToEven) {
     canvas.clearOps();
     state.Airbrake = airbrake;
     flaps_gear::DrawAirbrakeBar(page);
-    const std::vector<BoxOp> bars = opsOf<BoxOp>();
+    const std::vector<BoxOp> bars = recorded<BoxOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].y1, edge) << airbrake;
   }
@@ -59,7 +59,7 @@ TEST_F(FlapsGearTest, GearLampsOnlyAtExactlyOne) {
     canvas.clearOps();
     state.GearDown = gear;
     flaps_gear::DrawGearLamps(page);
-    EXPECT_EQ(opsOf<BoxOp>().size(), lamps) << gear;
+    EXPECT_EQ(recorded<BoxOp>().size(), lamps) << gear;
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(FlapsGearTest, EdgesUpToTheThirtyTwoBitLimitAreDrawn) {
   state.Airbrake = -143165547.8;  // (15 - 15 x) rounds to 2147483232, + 415 = 2147483647
   flaps_gear::DrawFlapBars(page);
   flaps_gear::DrawAirbrakeBar(page);
-  const std::vector<BoxOp> bars = opsOf<BoxOp>();
+  const std::vector<BoxOp> bars = recorded<BoxOp>();
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(bars[0].y2, std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(bars[2].y1, std::numeric_limits<std::int32_t>::max());

@@ -26,7 +26,7 @@ TEST_F(NavigationTest, DrawsScaleBarsCardNeedlesBallAndDistanceInOrder) {
 
 TEST_F(NavigationTest, StartValuesShowBarsAtTheirLimitsAndNeedlesUp) {
   drawInstrument("navigation");
-  const std::vector<RectOp> bars = opsOf<RectOp>();
+  const std::vector<RectOp> bars = recorded<RectOp>();
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_NEAR(bars[0].x, 356.66667, kPixelTolerance);
   EXPECT_EQ(bars[0].y, 417);
@@ -62,7 +62,7 @@ TEST_F(NavigationTest, CourseDeviationIsClampedInPlaceBeforeItsBar) {
     canvas.clearOps();
     state.CourseDeviation = c.deviation;
     navigation::DrawCourseBar(page);
-    const std::vector<RectOp> bars = opsOf<RectOp>();
+    const std::vector<RectOp> bars = recorded<RectOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].colour, kBlack);
     EXPECT_NEAR(bars[0].x, c.drawnAt, kPixelTolerance);
@@ -80,7 +80,7 @@ TEST_F(NavigationTest, GlideslopeDeviationIsClampedInPlaceBeforeItsBar) {
     canvas.clearOps();
     state.GlideslopeDeviation = c.deviation;
     navigation::DrawGlideslopeBar(page);
-    const std::vector<RectOp> bars = opsOf<RectOp>();
+    const std::vector<RectOp> bars = recorded<RectOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].colour, kBlack);
     EXPECT_NEAR(bars[0].y, c.drawnAt, kPixelTolerance);
