@@ -117,7 +117,7 @@ void drawRpmReadout(PageContext& page, const EngineSide& side) {
 void DrawTemperatureSectors(PageContext& page) {
   const bool expanded = expandedScale(page.state);
   for (const EngineSide* side : kLeftThenRight) {
-    const double startAngle = side->sectorStartAngle(expanded, page.state.*side->temperature);
+    const double startAngle = Finite(side->sectorStartAngle(expanded, page.state.*side->temperature));
     page.canvas.FillSector(afterburner(page.state, *side) ? kOverLimitSector : kInRangeSector, kSectorClosed,
                            side->sectorCentreX, cal::kSectorCentreY, cal::kSectorRadius, startAngle,
                            side->sectorEndAngle);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/engines_fuel.h"
+#include "display/frame_error.h"
 #include "page_fixture.h"
 
 namespace mfi {
@@ -168,6 +169,16 @@ TEST_F(EnginesFuelTest, FuelBelowEightHundredIsRed) {
     EXPECT_EQ(drawn[1].text, c.text);
     EXPECT_EQ(drawn[1].colour, c.colour);
   }
+}
+
+// A temperature whose curve overflows ends the frame at the sectors; no
+// infinite angle reaches the drawing.
+TEST_F(EnginesFuelTest, AnOverflowingTemperatureCurveIsAFrameError) {
+  state.EngineRpmLeft = 70;
+  state.EngineRpmRight = 70;
+  state.EngineTempLeft = 1e200;
+  EXPECT_THROW(engines::DrawTemperatureSectors(page), FrameError);
+  EXPECT_TRUE(recorded<SectorOp>().empty());
 }
 
 }  // namespace
