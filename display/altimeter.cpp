@@ -1,14 +1,70 @@
 #include "display/altimeter.h"
 
-namespace mfi::altimeter {
+#include <cmath>
+#include <string>
 
-void DrawAltitudeReadout(PageContext&) {}
-void DrawRadarAltitudeReadout(PageContext&) {}
-void DrawAltitudeBox(PageContext&) {}
-void DrawDial(PageContext&) {}
-void DrawPressureReadout(PageContext&) {}
-void DrawKilometreReadout(PageContext&) {}
-void DrawKilometreBox(PageContext&) {}
-void DrawNeedles(PageContext&) {}
+#include "display/calibration.h"
+#include "display/conversions.h"
+#include "display/readout.h"
+#include "display/text_format.h"
+
+namespace mfi::altimeter {
+namespace {
+
+constexpr double kMetresPerKilometre = 1000;
+
+constexpr ReadoutPlace kAltitudeReadout{TextRenderer::OmegaFont4, 657, 325};
+constexpr ReadoutPlace kRadarAltitudeReadout{TextRenderer::OmegaFont7, 645, 535};
+constexpr ReadoutPlace kPressureReadout{TextRenderer::OmegaFont5, 570, 475};
+constexpr ReadoutPlace kKilometreReadout{TextRenderer::OmegaFont4, 547, 425};
+
+constexpr ReadoutBox kAltitudeBox{655, 326, 715, 345, 2};
+constexpr ReadoutBox kKilometreBox{540, 426, 574, 445, 2};
+
+// Latin letters: "p" marks the radar altitude, "P" the pressure setting.
+constexpr std::string_view kRadarAltitudeSuffix = "p";
+constexpr std::string_view kPressurePrefix = "P";
+constexpr int kPressureDecimals = 1;
+
+}  // namespace
+
+void DrawAltitudeReadout(PageContext& page) {
+  DrawReadout(page.canvas, kAltitudeReadout, IntegerText(TruncateToInt64(page.state.Altitude)));
+}
+
+void DrawRadarAltitudeReadout(PageContext& page) {
+  DrawReadout(page.canvas, kRadarAltitudeReadout,
+              IntegerText(TruncateToInt64(page.state.RadarAltitude)) + std::string(kRadarAltitudeSuffix));
+}
+
+void DrawAltitudeBox(PageContext& page) { DrawReadoutBox(page.canvas, kAltitudeBox); }
+
+void DrawDial(PageContext& page) { page.canvas.DrawSprite(page.sprites.Alt); }
+
+void DrawPressureReadout(PageContext& page) {
+  DrawReadout(page.canvas, kPressureReadout,
+              std::string(kPressurePrefix) + FixedText(page.state.PressureSetting, kPressureDecimals));
+}
+
+void DrawKilometreReadout(PageContext& page) {
+  DrawReadout(page.canvas, kKilometreReadout,
+              IntegerText(TruncateToInt64(page.state.Altitude / kMetresPerKilometre)));
+}
+
+void DrawKilometreBox(PageContext& page) { DrawReadoutBox(page.canvas, kKilometreBox); }
+
+// The short needle turns once per 10 km, the long one once per kilometre; the
+// long one is drawn last, over the short one.
+void DrawNeedles(PageContext& page) {
+  const double k = page.state.Altitude / kMetresPerKilometre;
+  page.sprites.Alt_KM.Angle = Single(calibration::kAltimeterShortNeedleAngle(k));
+  page.canvas.DrawSprite(page.sprites.Alt_KM);
+
+  // Metres beyond the whole kilometres, with the altitude's sign.
+  const double m = (k - std::trunc(k)) * kMetresPerKilometre;
+  page.sprites.Alt_M.Angle =
+      Single(calibration::kAltimeterLongNeedleDegreesPerMetre * m + calibration::kAltimeterLongNeedleOffset);
+  page.canvas.DrawSprite(page.sprites.Alt_M);
+}
 
 }  // namespace mfi::altimeter

@@ -27,6 +27,12 @@ float Single(double value) {
   return static_cast<float>(value);
 }
 
+double Finite(double value) {
+  if (std::isnan(value)) throw FrameError("Invalid floating point operation");
+  if (std::isinf(value)) throw FrameError("Floating point overflow");
+  return value;
+}
+
 double RoundHalfEven(double value) {
   // nearbyint follows the default rounding mode, which is to nearest, ties to even.
   return std::nearbyint(value);

@@ -11,6 +11,10 @@ namespace mfi {
 // beyond the float range raise FrameError.
 float Single(double value);
 
+// The value itself when it is finite. A curve that overflowed raises
+// FrameError instead of handing infinity or NaN on to the drawing.
+double Finite(double value);
+
 // Nearest whole number, halves to even ("rounded" in readouts and bars).
 double RoundHalfEven(double value);
 // Nearest whole number, halves away from zero (sprite placement).

@@ -2,18 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "display/airspeed_mach.h"
-#include "display/angle_of_attack.h"
-#include "display/attitude_indicator.h"
 #include "display/frame_error.h"
-#include "display/load_factor.h"
-#include "display/vertical_speed.h"
 #include "tests/core/page_fixture.h"
 
 namespace mfi {
@@ -21,59 +13,16 @@ namespace {
 
 using FlightPage = PageFixture;
 
-TEST(FlightPageSteps, AttitudeSpeedsAndLeftScalesSitAtTheirPlacesInTheDrawOrder) {
+TEST(FlightPageSteps, AreNumberedOneToFortyThreeInOrder) {
   for (std::size_t i = 0; i < kFlightPageSteps.size(); ++i) {
     EXPECT_EQ(kFlightPageSteps[i].number, static_cast<int>(i) + 1);
-  }
-  const struct {
-    int number;
-    void (*draw)(PageContext&);
-  } places[] = {
-      {1, attitude::DrawPitchTape},
-      {2, airspeed::DrawMachTape},
-      {3, attitude::DrawDirectorPitchBar},
-      {5, attitude::DrawBezel},
-      {6, attitude::DrawBankScaleLabels},
-      {7, attitude::DrawBankReadout},
-      {8, load_factor::DrawScaleAndPointer},
-      {9, load_factor::DrawReadout},
-      {10, attitude::DrawDirectorBankBar},
-      {11, attitude::DrawAircraftSymbol},
-      {12, vertical_speed::DrawScaleAndNeedle},
-      {13, vertical_speed::DrawReadout},
-      {14, airspeed::DrawAirspeedDial},
-      {15, airspeed::DrawIndicatedAirspeedReadout},
-      {16, airspeed::DrawTrueAirspeedReadout},
-      {19, airspeed::DrawIndicatedAirspeedBox},
-      {21, airspeed::DrawMachReadout},
-      {22, angle_of_attack::DrawScaleAndPointer},
-  };
-  for (const auto& place : places) {
-    EXPECT_EQ(kFlightPageSteps[static_cast<std::size_t>(place.number - 1)].draw, place.draw)
-        << "step " << place.number;
+    EXPECT_NE(kFlightPageSteps[i].draw, nullptr);
   }
 }
 
-// One line per op: sprites by picture (their values are checked per
-// instrument), texts with renderer, place and the colour they are drawn in.
-std::string describe(const RecordedOp& op) {
-  if (const auto* sprite = std::get_if<SpriteOp>(&op)) return "sprite " + sprite->image;
-  if (const auto* text = std::get_if<TextOp>(&op)) {
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%08X", static_cast<unsigned>(text->colour));
-    return "text " + std::string(TextRendererName(text->renderer)) + " " + std::to_string(text->x) + "," +
-           std::to_string(text->y) + " " + colour + " " + text->text;
-  }
-  if (const auto* box = std::get_if<BoxOp>(&op)) {
-    char line[96];
-    std::snprintf(line, sizeof line, "box %d,%d %d,%d filled %d thickness %d %02X%02X%02X", box->x1, box->y1,
-                  box->x2, box->y2, box->filled, box->thickness, box->r, box->g, box->b);
-    return line;
-  }
-  return OpToJson(op);
-}
-
-TEST_F(FlightPage, FrameDrawsTheseInstrumentsInPainterOrderAndTheirColours) {
+// The whole page, op by op: every instrument's items at their steps, in
+// painter's order, with the colour each text is drawn in.
+TEST_F(FlightPage, DrawsEveryItemAtItsStepWithItsColours) {
   state.Pitch = 5;
   state.DirectorPitch = 3;
   state.Bank = -20.4;
@@ -84,6 +33,7 @@ TEST_F(FlightPage, FrameDrawsTheseInstrumentsInPainterOrderAndTheirColours) {
   state.NormalLoad = 2.47;
   state.VerticalSpeed = -3.2;
   state.AngleOfAttack = 6;
+  state.GearDown = 1;
   // Colours the engine and fuel readouts may have left from the previous frame.
   canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
   canvas.SetTextColour(TextRenderer::OmegaFont5, ColourFromRgba(255, 0, 0, 255));
@@ -91,47 +41,83 @@ TEST_F(FlightPage, FrameDrawsTheseInstrumentsInPainterOrderAndTheirColours) {
   DrawFlightPage(page);
 
   const std::vector<std::string> expected = {
-      "sprite ADI_pitch",
-      "sprite Mach_meter",
-      "sprite DRP",
-      "sprite Main_minus_ADI",
-      "text OmegaFont1 459,333 FFFFFFFF 60",
+      "sprite ADI_pitch",                                   // 1
+      "sprite Mach_meter",                                  // 2
+      "sprite DRP",                                         // 3
+      "sector FF00FF00 550,188 r 300 end 60",               // 4
+      "sector FF00FF00 1120,188 r 300 end 135",
+      "sprite Main_minus_ADI",                              // 5
+      "text OmegaFont1 459,333 FFFFFFFF 60",                // 6
       "text OmegaFont1 333,333 FFFFFFFF 60",
       "text OmegaFont1 280,287 FFFFFFFF 30",
       "text OmegaFont1 512,287 FFFFFFFF 30",
-      "text OmegaFont9 230,280 FF000000 20",
-      "sprite G_meter",
+      "text OmegaFont9 230,280 FF000000 20",                // 7
+      "sprite G_meter",                                     // 8
       "sprite G_meter_arrow",
-      "text OmegaFont3 83,192 FF323232 2.",
+      "text OmegaFont3 83,192 FF323232 2.",                 // 9
       "text OmegaFont5 103,198 FF323C32 4",
-      "sprite DRB",
-      "sprite Plane",
-      "sprite Vertical_speed",
+      "sprite DRB",                                         // 10
+      "sprite Plane",                                       // 11
+      "sprite Vertical_speed",                              // 12
       "sprite Vertical_speed_arrow",
-      "text OmegaFont2 630,120 FF323232 - 3",
-      "sprite Speed",
+      "text OmegaFont2 630,120 FF323232 - 3",               // 13
+      "sprite Speed",                                       // 14
       "sprite Speed_arrow",
-      "text OmegaFont4 87,325 FF323232 650",
-      "text OmegaFont2 100,535 FF323232 720\xD0\xB8",
-      "box 85,326 135,345 filled 0 thickness 2 000000",
-      "text OmegaFont5 87,359 FF323C32 0.85",
-      "sprite AOA",
+      "text OmegaFont4 87,325 FF323232 650",                // 15
+      "text OmegaFont2 100,535 FF323232 720и",              // 16
+      "text OmegaFont4 657,325 FF323232 0",                 // 17
+      "text OmegaFont7 645,535 FF5F8168 0p",                // 18
+      "box 85,326,135,345 filled 0 thickness 2 000000",     // 19
+      "box 655,326,715,345 filled 0 thickness 2 000000",    // 20
+      "text OmegaFont5 87,359 FF323C32 0.85",               // 21
+      "sprite AOA",                                         // 22
       "sprite AOA_arrow",
+      "sprite Alt",                                         // 23
+      "text OmegaFont5 570,475 FF323C32 P760.0",            // 24
+      "text OmegaFont4 547,425 FF323232 0",                 // 25
+      "box 540,426,574,445 filled 0 thickness 2 000000",    // 26
+      "sprite Alt_KM",                                      // 27
+      "sprite Alt_M",
+      "sprite HSI_fon",                                     // 28
+      "rect FF000000",                                      // 29
+      "rect FF000000",                                      // 30
+      "sprite HSI_compass",                                 // 31
+      "sprite ADF",
+      "sprite RMI",
+      "sprite Slide_ball",                                  // 32
+      "sprite Ball",
+      "text OmegaFont2 460,543 FF323232 Д 0.0 км",          // 33
+      "text OmegaFont9 769,115 FF000000 0",                 // 34
+      "text OmegaFont9 858,115 FF000000 0",
+      "box 765,115,800,137 filled 0 thickness 2 000000",    // 35
+      "box 855,115,890,137 filled 0 thickness 2 000000",
+      "text OmegaFont6 797,361 FF323232 Топливо:",          // 36
+      "text OmegaFont5 797,381 FFFF0000 0 кг",
+      "sprite Engine_Fon",                                  // 37
+      "sprite Engine_Right_Arrow",
+      "sprite Engine_Left_Arrow",
+      "text OmegaFont4 748,209 FF323232 T",                 // 38
+      "text OmegaFont4 893,209 FF323232 T",
+      "text OmegaFont4 720,235 FF323232 0",
+      "text OmegaFont4 900,235 FF323232 0",
+      "box 712,230,760,257 filled 0 thickness -2 000000",   // 39
+      "box 892,230,940,257 filled 0 thickness -2 000000",
+      "sprite PPI",                                         // 40
+      "box 749,499,785,499 filled 1 thickness 0 00FF00",    // 41
+      "box 884,499,920,499 filled 1 thickness 0 00FF00",
+      "box 826,430,845,430 filled 1 thickness 0 00FF00",    // 42
+      "box 829,515,840,535 filled 1 thickness -2 00FF00",   // 43
+      "box 799,548,810,568 filled 1 thickness -2 00FF00",
+      "box 860,548,871,568 filled 1 thickness -2 00FF00",
   };
-  // The other instruments' ops lie in between; these must come once each, in this order.
-  std::vector<std::string> ours;
-  for (const RecordedOp& op : canvas.ops()) {
-    std::string line = describe(op);
-    if (std::find(expected.begin(), expected.end(), line) != expected.end()) ours.push_back(std::move(line));
-  }
-  EXPECT_EQ(ours, expected);
+  EXPECT_EQ(signatures(), expected);
 }
 
 TEST_F(FlightPage, AnAirspeedBeyondTheSingleRangeEndsTheFrameAtTheNeedle) {
   state.IndicatedAirspeed = 1e300;
   EXPECT_THROW(DrawFlightPage(page), FrameError);
   ASSERT_FALSE(canvas.ops().empty());
-  EXPECT_EQ(describe(canvas.ops().back()), "sprite Speed");
+  EXPECT_EQ(Signature(canvas.ops().back()), "sprite Speed");
 }
 
 }  // namespace

@@ -1,25 +1,62 @@
 #pragma once
 // A flight page on the recording canvas, set up as the display starts it: the
-// artwork loaded, the text renderers in their start-up colours and the
-// sprites created. Tests set flight-state fields, run steps and read the ops.
+// artwork loaded, the text renderers in their start-up colours, the sprites
+// created and the flight state at its start values. Tests set flight-state
+// fields, run steps and read the recorded operations.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "display/display_setup.h"
+#include "display/flight_page.h"
 #include "display/page_context.h"
 #include "display/recording_canvas.h"
 #include "telemetry/flight_state.h"
 
 namespace mfi {
 
+// What an op draws and where, without the values that move: the sprite's
+// picture, the text's renderer, place, colour and text, the box's corners.
+inline std::string Signature(const RecordedOp& op) {
+  char buffer[160];
+  if (const auto* sprite = std::get_if<SpriteOp>(&op)) return "sprite " + sprite->image;
+  if (const auto* text = std::get_if<TextOp>(&op)) {
+    std::snprintf(buffer, sizeof buffer, "text %s %d,%d %08X ", std::string(TextRendererName(text->renderer)).c_str(),
+                  text->x, text->y, static_cast<unsigned>(text->colour));
+    return buffer + text->text;
+  }
+  if (const auto* box = std::get_if<BoxOp>(&op)) {
+    std::snprintf(buffer, sizeof buffer, "box %d,%d,%d,%d filled %d thickness %d %02X%02X%02X", box->x1, box->y1,
+                  box->x2, box->y2, box->filled, box->thickness, box->r, box->g, box->b);
+    return buffer;
+  }
+  if (const auto* rect = std::get_if<RectOp>(&op)) {
+    std::snprintf(buffer, sizeof buffer, "rect %08X", static_cast<unsigned>(rect->colour));
+    return buffer;
+  }
+  if (const auto* sector = std::get_if<SectorOp>(&op)) {
+    std::snprintf(buffer, sizeof buffer, "sector %08X %g,%g r %g end %g", static_cast<unsigned>(sector->colour),
+                  sector->centreX, sector->centreY, sector->radius, sector->endAngle);
+    return buffer;
+  }
+  return OpToJson(op);
+}
+
 class PageFixture : public ::testing::Test {
  protected:
-  PageFixture() : sprites(startUp(canvas)) {}
+  PageFixture() : sprites(startUp(canvas)) { state.setStartValues(); }
+
+  // Runs the page's steps of one instrument, in their page order.
+  void drawInstrument(std::string_view instrument) {
+    for (const FlightPageStep& step : kFlightPageSteps) {
+      if (step.instrument == instrument) step.draw(page);
+    }
+  }
 
   // The recorded operations of one kind, in draw order.
   template <typename Op>
@@ -28,6 +65,18 @@ class PageFixture : public ::testing::Test {
     for (const RecordedOp& op : canvas.ops()) {
       if (const Op* match = std::get_if<Op>(&op)) found.push_back(*match);
     }
+    return found;
+  }
+
+  std::vector<std::string> signatures() const {
+    std::vector<std::string> found;
+    for (const RecordedOp& op : canvas.ops()) found.push_back(Signature(op));
+    return found;
+  }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> found;
+    for (const TextOp& op : recorded<TextOp>()) found.push_back(op.text);
     return found;
   }
 
@@ -46,6 +95,16 @@ class PageFixture : public ::testing::Test {
     }
     EXPECT_EQ(found.size(), 1u) << picture;
     return found.empty() ? Sprite{} : found.front();
+  }
+
+  // The last drawn sprite with that picture; fails the test if there is none.
+  SpriteOp lastSprite(std::string_view image) const {
+    const std::vector<SpriteOp> sprites = recorded<SpriteOp>();
+    for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
+      if (it->image == image) return *it;
+    }
+    ADD_FAILURE() << "no sprite " << image << " drawn";
+    return SpriteOp{};
   }
 
   RecordingCanvas canvas;

@@ -1,0 +1,100 @@
+#include "telemetry/qt/udp_listener.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <QVariant>
+
+#include <array>
+#include <utility>
+
+#include "telemetry/qt/socket_error_text.h"
+
+namespace mfi {
+namespace {
+
+constexpr qint64 kMaxDatagramBytes = 8192;
+// Room for a burst that arrives while a frame holds the GUI thread.
+constexpr int kReceiveBufferBytes = 1 << 20;
+// One turn's share of the GUI thread; the rest waits for the next turn so
+// that frames keep their pace under a flood.
+constexpr qint64 kTurnNanoseconds = 2'000'000;
+constexpr int kTurnDatagrams = 1000;
+
+}  // namespace
+
+struct UdpListener::Impl {
+  UdpListener* owner;
+  quint16 port;
+  DatagramHandler onDatagram;
+  ErrorHandler onError;
+  QUdpSocket* socket = nullptr;
+  bool turnQueued = false;
+  // One byte more than a datagram may hold, so that a longer one shows.
+  std::array<char, kMaxDatagramBytes + 1> buffer{};
+
+  void turn();
+  void queueTurn();
+};
+
+UdpListener::UdpListener(quint16 port, DatagramHandler onDatagram, ErrorHandler onError, QObject* parent)
+    : QObject(parent), impl_(new Impl{this, port, std::move(onDatagram), std::move(onError)}) {}
+
+UdpListener::~UdpListener() { delete impl_; }
+
+bool UdpListener::isActive() const { return impl_->socket != nullptr; }
+
+bool UdpListener::setActive(bool active) {
+  if (active == isActive()) return true;
+  if (!active) {
+    impl_->socket->disconnect(this);
+    impl_->socket->close();
+    // It may be in the middle of a turn's handler call.
+    impl_->socket->deleteLater();
+    impl_->socket = nullptr;
+    return true;
+  }
+  auto* socket = new QUdpSocket(this);
+  // Sharing the port would let a second listener bind beside the first one.
+  if (!socket->bind(QHostAddress::AnyIPv4, impl_->port, QAbstractSocket::DontShareAddress)) {
+    delete socket;
+    impl_->onError(kUdpBindErrorText);
+    return false;
+  }
+  socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+  impl_->socket = socket;
+  connect(socket, &QUdpSocket::readyRead, this, [this] {
+    if (!impl_->turnQueued) impl_->turn();
+  });
+  return true;
+}
+
+void UdpListener::Impl::turn() {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (int taken = 0; taken < kTurnDatagrams && elapsed.nsecsElapsed() < kTurnNanoseconds; ++taken) {
+    if (socket == nullptr) return;
+    // Read before asking whether anything waits: Qt announces the next
+    // datagram only after a read has followed its last announcement.
+    const qint64 size = socket->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
+    if (size < 0 && !socket->hasPendingDatagrams()) return;
+    // A failed receive or an oversized datagram is dropped without a word.
+    if (size < 0 || size > kMaxDatagramBytes) continue;
+    onDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(size)));
+  }
+  if (socket != nullptr && socket->hasPendingDatagrams()) queueTurn();
+}
+
+void UdpListener::Impl::queueTurn() {
+  if (turnQueued) return;
+  turnQueued = true;
+  QMetaObject::invokeMethod(
+      owner,
+      [this] {
+        turnQueued = false;
+        turn();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace mfi
