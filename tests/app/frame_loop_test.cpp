@@ -139,6 +139,22 @@ TEST_F(FrameLoop, AFailedFrameStopsWhereItFailedIsReportedOnceAndTheNextIsWhole)
   }
 }
 
+TEST_F(FrameLoop, AValueOutOfRangeEndsTheFlightPageAtItsStep) {
+  state.Flaps = 1e300;  // the flap bars' edge no longer fits a screen row
+  const std::vector<std::string> failed = frame();
+  ASSERT_FALSE(failed.empty());
+  EXPECT_NE(failed.back().find(R"("image":"PPI")"), std::string::npos) << failed.back();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].back(), '.');
+
+  state.Flaps = 0.5;
+  const std::vector<std::string> whole = frame();
+  ASSERT_GT(whole.size(), failed.size());
+  EXPECT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + static_cast<long>(failed.size())), failed);
+  EXPECT_EQ(whole.back(), R"({"op":"end"})");
+  EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(FrameLoop, NoFrameStartsWhileTheErrorBoxIsOpen) {
   std::vector<std::string> drawnWhileOpen = {"not run"};
   whileBoxIsOpen = [&] { drawnWhileOpen = frame(); };
