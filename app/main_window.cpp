@@ -52,8 +52,6 @@ TForm1::TForm1()
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::FormCreate() {
   readSettings();
   if (Transport == kTransportTcp) {

@@ -38,7 +38,6 @@ class TForm1 : public QWidget, private FrameWindow {
   // Builds the window with the TCP listener on, then runs FormCreate. Throws
   // StartupFailure when the TCP port, the surface or the artwork fails.
   TForm1();
-  ~TForm1() override;
 
   // Settings, listener, caption, page, flight state, surface and artwork,
   // frame timer, text renderers and sprites, in that order.
