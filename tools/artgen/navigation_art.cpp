@@ -1,14 +1,217 @@
-// Placeholder pictures until they are drawn.
+// The situation indicator (deviation scale, compass card, bearing needles)
+// and the slip ball with its tube.
+#include <QPainterPath>
+#include <QPen>
+
+#include "display/calibration.h"
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
 
 namespace mfi::art {
+namespace {
 
-QImage HSI_fon() { return TransparentImage(102, 102); }
-QImage HSI_compass() { return TransparentImage(168, 169); }
-QImage ADF() { return TransparentImage(11, 162); }
-QImage RMI() { return TransparentImage(13, 160); }
-QImage Slide_ball() { return TransparentImage(94, 23); }
-QImage Ball() { return TransparentImage(9, 201); }
+// Deviation scale: a centre dot and two dots each way along both axes.
+constexpr QPointF kDeviationCentre(51, 48);
+constexpr double kCentreDotRadius = 4;
+constexpr double kDeviationDotRadius = 2.5;
+constexpr double kDeviationDotSpacing = 16.5;
+
+// Compass card: a ring about the card's pivot.
+constexpr QPointF kCardCentre(84, 84.5);
+constexpr double kCardInnerRadius = 50;
+constexpr double kCardOuterRadius = 84;
+constexpr double kCardNumeralRadius = 63.5;
+constexpr double kCardNumeralPixels = 14;
+const QColor kCardEdge(150, 150, 162);
+
+// Bearing needles: the parts either side of the see-through middle.
+constexpr double kNeedleHeadRows = 11;
+constexpr double kNeedleFrontEndRow = 31;  // first see-through row
+const QColor kAdfFill(224, 200, 144);
+const QColor kRmiLine(136, 160, 200);
+const QColor kRmiEdge(40, 50, 72);
+
+// Slip ball: the Ball sprite turns about screen (403.5, 160); the tube sprite
+// lies at (356, 340), so the ball's swing circle has its centre at this
+// point of the tube picture.
+constexpr QPointF kSwingCentre(403.5 - 356, 160 - 340);
+constexpr double kBallSwingRadius = 194.5;  // the middle of the ball's rows 188 to 200
+constexpr double kTubeWidth = 14;           // the lavender inside
+constexpr double kTubeEdgeWidth = 1.5;      // white edge either side
+constexpr double kTubeHalfSpanDegrees = 11.3;
+// Centred either side of the resting ball (x 43 to 52, middle 47.5).
+constexpr double kMiddleLineLeft = 42;
+constexpr double kMiddleLineRight = 53;
+const QColor kTubeColour(184, 176, 192);
+
+void DrawDot(QPainter& painter, QPointF centre, double radius) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kMarks);
+  painter.drawEllipse(centre, radius, radius);
+}
+
+void DrawCardRing(QPainter& painter) {
+  QPainterPath ring;
+  ring.addEllipse(kCardCentre, kCardOuterRadius, kCardOuterRadius);
+  ring.addEllipse(kCardCentre, kCardInnerRadius, kCardInnerRadius);  // odd-even: the hole
+  painter.fillPath(ring, QColor(255, 255, 255));
+  painter.setPen(QPen(kCardEdge, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(kCardCentre, kCardInnerRadius - 0.5, kCardInnerRadius - 0.5);
+  painter.drawEllipse(kCardCentre, kCardOuterRadius - 0.5, kCardOuterRadius - 0.5);
+}
+
+// Ticks every 5 degrees of azimuth on the outer edge, longer every 10 and 30.
+void DrawCardTicks(QPainter& painter) {
+  for (int azimuth = 0; azimuth < 360; azimuth += 5) {
+    const double degrees = azimuth + calibration::kCompassCardMarkOffset;
+    if (azimuth % 30 == 0) {
+      DrawRadialTick(painter, kCardCentre, 72, kCardOuterRadius - 0.5, degrees, 2);
+    } else if (azimuth % 10 == 0) {
+      DrawRadialTick(painter, kCardCentre, 76, kCardOuterRadius - 0.5, degrees, 1.5);
+    } else {
+      DrawRadialTick(painter, kCardCentre, 79.5, kCardOuterRadius - 0.5, degrees, 1.2);
+    }
+  }
+}
+
+// Numerals in tens of degrees, written along the radius with their tops outward.
+void DrawCardNumerals(QPainter& painter) {
+  const QFont font = NumeralFont(kCardNumeralPixels);
+  for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+    painter.save();
+    painter.translate(kCardCentre);
+    painter.rotate(azimuth + calibration::kCompassCardMarkOffset);
+    DrawCentredText(painter, QPointF(0, -kCardNumeralRadius), QString::number(azimuth / 10), font);
+    painter.restore();
+  }
+}
+
+// The tube follows the ball's swing circle: an arc stroke with round ends.
+QPainterPath TubeArc() {
+  const QRectF circle(kSwingCentre.x() - kBallSwingRadius, kSwingCentre.y() - kBallSwingRadius, 2 * kBallSwingRadius,
+                      2 * kBallSwingRadius);
+  // Qt's arc angles run anticlockwise from 3 o'clock; straight down is -90.
+  QPainterPath arc;
+  arc.arcMoveTo(circle, -90 - kTubeHalfSpanDegrees);
+  arc.arcTo(circle, -90 - kTubeHalfSpanDegrees, 2 * kTubeHalfSpanDegrees);
+  return arc;
+}
+
+QPainterPath TubeShape(double width) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  return stroker.createStroke(TubeArc());
+}
+
+}  // namespace
+
+QImage HSI_fon() {
+  QImage image = OpaqueImage(102, 102, kDialFace);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  DrawDot(painter, kDeviationCentre, kCentreDotRadius);
+  for (int step : {-2, -1, 1, 2}) {
+    const double offset = step * kDeviationDotSpacing;
+    DrawDot(painter, kDeviationCentre + QPointF(offset, 0), kDeviationDotRadius);
+    DrawDot(painter, kDeviationCentre + QPointF(0, offset), kDeviationDotRadius);
+  }
+  return image;
+}
+
+QImage HSI_compass() {
+  QImage image = TransparentImage(168, 169);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  DrawCardRing(painter);
+  DrawCardTicks(painter);
+  DrawCardNumerals(painter);
+  return image;
+}
+
+QImage ADF() {
+  QImage image = TransparentImage(11, 162);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  // Outline on pixel centres so that its 1-pixel lines stay sharp.
+  QPainterPath front;
+  front.moveTo(5.5, 0.5);
+  front.lineTo(10.5, kNeedleHeadRows - 0.5);
+  front.lineTo(7.5, kNeedleHeadRows - 0.5);
+  front.lineTo(7.5, kNeedleFrontEndRow - 0.5);
+  front.lineTo(3.5, kNeedleFrontEndRow - 0.5);
+  front.lineTo(3.5, kNeedleHeadRows - 0.5);
+  front.lineTo(0.5, kNeedleHeadRows - 0.5);
+  front.closeSubpath();
+  QPainterPath tail;
+  tail.addRect(QRectF(3.5, 136.5, 4, 25));
+  QPen outline(kMarks, 1);
+  outline.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(outline);
+  painter.setBrush(kAdfFill);
+  painter.drawPath(front);
+  painter.drawPath(tail);
+  return image;
+}
+
+QImage RMI() {
+  QImage image = TransparentImage(13, 160);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  // A hollow arrowhead on two shaft lines, and a forked tail.
+  QPainterPath lines;
+  lines.moveTo(6.5, 1.5);
+  lines.lineTo(11.6, 11);
+  lines.lineTo(1.4, 11);
+  lines.closeSubpath();
+  lines.moveTo(4, 11);
+  lines.lineTo(4, kNeedleFrontEndRow);
+  lines.moveTo(9, 11);
+  lines.lineTo(9, kNeedleFrontEndRow);
+  lines.moveTo(4, 132);
+  lines.lineTo(4, 150);
+  lines.lineTo(1.5, 159.5);
+  lines.moveTo(9, 132);
+  lines.lineTo(9, 150);
+  lines.lineTo(11.5, 159.5);
+  QPen edge(kRmiEdge, 3);
+  edge.setCapStyle(Qt::FlatCap);
+  edge.setJoinStyle(Qt::MiterJoin);
+  painter.strokePath(lines, edge);
+  QPen line(kRmiLine, 1.6);
+  line.setCapStyle(Qt::FlatCap);
+  line.setJoinStyle(Qt::MiterJoin);
+  painter.strokePath(lines, line);
+  return image;
+}
+
+QImage Slide_ball() {
+  QImage image = TransparentImage(94, 23);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  const QPainterPath outer = TubeShape(kTubeWidth + 2 * kTubeEdgeWidth);
+  const QPainterPath inner = TubeShape(kTubeWidth);
+  painter.fillPath(outer, QColor(255, 255, 255));
+  painter.fillPath(inner, kTubeColour);
+  painter.setClipPath(inner);
+  painter.setPen(QPen(QColor(255, 255, 255), 1.4));
+  for (double x : {kMiddleLineLeft, kMiddleLineRight}) painter.drawLine(QPointF(x, 0), QPointF(x, 23));
+  return image;
+}
+
+QImage Ball() {
+  QImage image = TransparentImage(9, 201);
+  QPainter painter(&image);
+  PrepareAntialiased(painter);
+  // Black, with a faint highlight up and to the left so it reads as round.
+  QRadialGradient shading(QPointF(3, 191.5), 7);
+  shading.setColorAt(0, QColor(90, 90, 96));
+  shading.setColorAt(1, QColor(0, 0, 0));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(shading);
+  painter.drawEllipse(QRectF(0, 188, 9, 13));
+  return image;
+}
 
 }  // namespace mfi::art
