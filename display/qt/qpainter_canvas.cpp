@@ -20,6 +20,7 @@
 #include "display/artwork_catalogue.h"
 #include "display/conversions.h"
 #include "display/frame_error.h"
+#include "display/sprite_placement.h"
 #include "display/qt/artwork_loader.h"
 
 namespace mfi {
@@ -153,10 +154,8 @@ void QPainterCanvas::EndFrame() {
 
 void QPainterCanvas::DrawSprite(const Sprite& sprite) {
   if (!painting() || sprite.Image == nullptr) return;
-  const QImage& pixels = pixelsOf(*sprite.Image);
-  const std::int32_t x = CheckedInt32(RoundHalfAway(sprite.X));
-  const std::int32_t y = CheckedInt32(RoundHalfAway(double{sprite.Y} + double{sprite.OffsetY}));
-  drawPicture(pixels, sprite, x, y);
+  const SpriteOrigin origin = PlaceSprite(sprite);
+  drawPicture(pixelsOf(*sprite.Image), sprite, origin.x, origin.y);
 }
 
 void QPainterCanvas::drawPicture(const QImage& pixels, const Sprite& sprite, std::int32_t x, std::int32_t y) {
