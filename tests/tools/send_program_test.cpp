@@ -1,0 +1,247 @@
+// mfi-send as a program: recording, replaying and refusing, over loopback.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "telemetry/telemetry_parser.h"
+#include "tools/send/arrival_log.h"
+#include "tools/send/demo_flight.h"
+
+extern char** environ;
+
+namespace mfi::send {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kProgram = MFI_BINARY_DIR "/tools/send/mfi-send";
+constexpr milliseconds kStartTime{5000};
+constexpr milliseconds kRunTime{20000};
+constexpr int kKilled = -1;
+
+// A running mfi-send whose stderr the test reads.
+class SendProcess {
+ public:
+  explicit SendProcess(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    stderr_ = pipeEnds[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    std::vector<std::string> all = {kProgram};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int status = posix_spawn(&pid_, kProgram, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (status != 0) throw std::runtime_error("cannot start " + std::string(kProgram));
+  }
+
+  ~SendProcess() {
+    if (pid_ > 0) wait(milliseconds(0));
+    ::close(stderr_);
+  }
+
+  SendProcess(const SendProcess&) = delete;
+  SendProcess& operator=(const SendProcess&) = delete;
+
+  // Whether stderr shows `text` within the time.
+  bool waitForOutput(const std::string& text, milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (output_.find(text) == std::string::npos && Clock::now() < deadline && readOutput()) {
+    }
+    return output_.find(text) != std::string::npos;
+  }
+
+  // The exit status, or kKilled when the program had to be killed after the time.
+  int wait(milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (true) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        while (readOutput()) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : kKilled;
+      }
+      if (Clock::now() >= deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return kKilled;
+      }
+      readOutput();
+    }
+  }
+
+  void interrupt() { ::kill(pid_, SIGINT); }
+  const std::string& output() const { return output_; }
+
+ private:
+  // Reads what stderr has within a moment; false once it is closed.
+  bool readOutput() {
+    pollfd watched = {stderr_, POLLIN, 0};
+    if (::poll(&watched, 1, 20) <= 0) return true;
+    char buffer[4096];
+    const ssize_t size = ::read(stderr_, buffer, sizeof buffer);
+    if (size <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(size));
+    return true;
+  }
+
+  pid_t pid_ = 0;
+  int stderr_ = -1;
+  std::string output_;
+};
+
+int freePort(int socketType) {
+  const int socket = ::socket(AF_INET, socketType, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(socket);
+  return ntohs(address.sin_port);
+}
+
+std::string tempPath(const std::string& name) { return testing::TempDir() + "mfi_send_" + name; }
+
+// Records on a free port while `sender` (given everything but the port) sends there.
+void recordWhileSending(const std::string& transport, std::vector<std::string> sender, const std::string& path,
+                        std::vector<Arrival>& arrivals) {
+  const std::string port = std::to_string(freePort(transport == "--udp" ? SOCK_DGRAM : SOCK_STREAM));
+  SendProcess recorder({transport, "--record", path, "--listen-port", port});
+  ASSERT_TRUE(recorder.waitForOutput("recording", kStartTime)) << recorder.output();
+  sender.insert(sender.begin(), transport);
+  sender.insert(sender.end(), {"--port", port});
+  SendProcess sending(sender);
+  ASSERT_EQ(sending.wait(kRunTime), 0) << sending.output();
+  recorder.interrupt();
+  ASSERT_EQ(recorder.wait(kStartTime), 0) << recorder.output();
+  EXPECT_NE(recorder.output().find(" arrivals recorded in "), std::string::npos) << recorder.output();
+  arrivals = readLog(path);
+}
+
+// The same texts in the same order; the worst difference of their times, in milliseconds.
+std::int64_t worstTimeDifference(const std::vector<Arrival>& actual, const std::vector<Arrival>& expected) {
+  EXPECT_EQ(actual.size(), expected.size());
+  std::int64_t worst = 0;
+  for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+    EXPECT_EQ(actual[i].text, expected[i].text) << "arrival " << i;
+    worst = std::max(worst, std::abs(actual[i].milliseconds - expected[i].milliseconds));
+  }
+  return worst;
+}
+
+// A log of distinct lines at an uneven pace, bursts included.
+std::string handMadeLog() {
+  const int gaps[] = {0, 40, 0, 0, 120, 33, 33, 34, 250, 5, 5, 400, 60, 0, 90};
+  std::string log;
+  std::int64_t time = 0;
+  int line = 0;
+  for (const int gap : gaps) {
+    time += gap;
+    log += logLine(time, std::to_string(++line) + " 250,5 -0.5 1E3 $");
+  }
+  return log;
+}
+
+// Another program that keeps both cores busy can wake the sender or the
+// recorder late now and then; a fault of the pacing shows on every try.
+constexpr int kPacingTries = 2;
+constexpr std::int64_t kPacingTolerance = 50;  // milliseconds
+
+void expectRecordThenReplayReproduces(const std::string& transport) {
+  const std::string name = transport.substr(2);
+  const std::string original = tempPath(name + "_original.log");
+  const std::string recordedPath = tempPath(name + "_recorded.log");
+  std::ofstream(original) << handMadeLog();
+  std::int64_t worst = 0;
+  for (int attempt = 0; attempt < kPacingTries; ++attempt) {
+    std::vector<Arrival> recorded;
+    recordWhileSending(transport, {"--replay", original}, recordedPath, recorded);
+    std::vector<Arrival> replayed;
+    recordWhileSending(transport, {"--replay", recordedPath}, tempPath(name + "_replayed.log"), replayed);
+    worst = std::max(worstTimeDifference(recorded, readLog(original)), worstTimeDifference(replayed, recorded));
+    if (testing::Test::HasFailure() || worst <= kPacingTolerance) break;
+  }
+  EXPECT_LE(worst, kPacingTolerance);
+}
+
+TEST(SendProgram, RecordThenReplayOverUdpReproducesLinesAndPacing) { expectRecordThenReplayReproduces("--udp"); }
+
+TEST(SendProgram, RecordThenReplayOverTcpReproducesLinesAndPacing) { expectRecordThenReplayReproduces("--tcp"); }
+
+TEST(SendProgram, DemoSendsTheFlightAtItsRate) {
+  std::vector<Arrival> arrivals;
+  recordWhileSending("--udp", {"--demo", "--seconds", "4", "--rate", "10"}, tempPath("demo.log"), arrivals);
+  ASSERT_EQ(arrivals.size(), 40u);
+  // 39 steps of 100 ms, give or take a late wake-up on a busy machine.
+  EXPECT_GE(arrivals.back().milliseconds, 3900 - kPacingTolerance);
+  EXPECT_LE(arrivals.back().milliseconds, 2 * 3900);
+  // Line k is the flight at k / 10 s, the engines starting towards the end.
+  const DemoFlight flight;
+  for (std::size_t k = 0; k < arrivals.size(); ++k) {
+    FlightState received;
+    Parse(arrivals[k].text, received);
+    const FlightState sent = flight.at(static_cast<double>(k) / 10);
+    for (int field = 1; field <= FlightState::kFieldCount; ++field) {
+      EXPECT_NEAR(received.field(field), sent.field(field), 1e-4) << "line " << k << ", field " << field;
+    }
+  }
+  EXPECT_GT(flight.at(3.9).EngineRpmLeft, 0);
+}
+
+TEST(SendProgram, MalformedReplayFileGivesItsLineNumberAndSendsNothing) {
+  const std::string path = tempPath("malformed.log");
+  std::ofstream(path) << "0.000\t1 2 3 $\n0.100\t4 5 6 $\n0.050\t7 8 9 $\n";
+  const int listener = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+  SendProcess replay({"--replay", path, "--port", std::to_string(ntohs(address.sin_port))});
+  EXPECT_EQ(replay.wait(kRunTime), 1);
+  EXPECT_NE(replay.output().find("mfi-send: " + path + ":3: "), std::string::npos) << replay.output();
+  char datagram[64];
+  EXPECT_LT(::recv(listener, datagram, sizeof datagram, 0), 0);
+  ::close(listener);
+}
+
+TEST(SendProgram, BadArgumentsGiveTheUsage) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--demo", "--rate", "fast"}, std::vector<std::string>{"--replay"}}) {
+    SendProcess send(arguments);
+    EXPECT_EQ(send.wait(kRunTime), 2);
+    EXPECT_NE(send.output().find("usage: mfi-send"), std::string::npos) << send.output();
+  }
+}
+
+}  // namespace
+}  // namespace mfi::send

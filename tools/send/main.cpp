@@ -1,0 +1,51 @@
+// mfi-send: the companion sender of the display, for demos, tests and bug
+// reports. It sends the demo flight or a recorded log as telemetry lines, or
+// records what arrives on a port.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/send/recorder.h"
+#include "tools/send/send_modes.h"
+#include "tools/send/send_options.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadArguments = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mfi::send;
+  SendOptions options;
+  try {
+    options = parseSendOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "mfi-send: %s\n%s", error.what(), kSendUsage);
+    return kBadArguments;
+  }
+  if (options.help) {
+    std::fputs(kSendUsage, stdout);
+    return 0;
+  }
+  try {
+    switch (options.mode) {
+      case SendMode::Demo:
+        runDemo(options);
+        break;
+      case SendMode::Replay:
+        runReplay(options);
+        break;
+      case SendMode::Record:
+        runRecord(options);
+        break;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mfi-send: %s\n", error.what());
+    return kFailed;
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The two sending modes of mfi-send: the demo flight and the replay of a log.
+
+#include "tools/send/send_options.h"
+
+namespace mfi::send {
+
+// Sends the demo flight at the chosen rate, for the chosen seconds or without end.
+void runDemo(const SendOptions& options);
+
+// Sends every arrival of the log, the first at once and each other one at its
+// recorded time after the first, divided by the speed. The whole log is read
+// and checked before anything is sent.
+void runReplay(const SendOptions& options);
+
+}  // namespace mfi::send
