@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,30 @@ inline FlightState StateAfter(std::string_view line) {
   expected.setStartValues();
   Parse(line, expected);
   return expected;
+}
+
+// A size from /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when it is missing.
+inline std::size_t ProcessStatusBytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.size() <= field.size() || line.compare(0, field.size(), field) != 0 || line[field.size()] != ':') {
+      continue;
+    }
+    const std::size_t digits = line.find_first_of("0123456789");
+    if (digits == std::string::npos) return 0;
+    std::size_t kilobytes = 0;
+    std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+    return kilobytes * 1024;
+  }
+  return 0;
+}
+
+// Starts the peak resident set (VmHWM) afresh from the current one; false when the system refuses.
+inline bool ResetPeakResidentSet() {
+  std::ofstream clearRefs("/proc/self/clear_refs");
+  clearRefs << "5";
+  clearRefs.flush();
+  return clearRefs.good();
 }
 
 class NetTest : public ::testing::Test {

@@ -22,15 +22,6 @@ namespace {
 
 constexpr auto kFramePause = 33ms;
 
-// The peak resident set of this process, as the system reports it.
-std::string PeakResidentSet() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 6));
-  }
-  return "unknown";
-}
-
 class UdpLoadTest : public NetTest {
  protected:
   // Sends `next(i)` for i = 0, 1, ... from a thread of its own while
@@ -103,7 +94,8 @@ TEST_F(UdpLoadTest, EveryDatagramAtTwoThousandASecondIsParsed) {
       },
       [](int i) { return i < kDatagrams; });
   drain();
-  std::printf("sent %d, parsed %zu, peak RSS %s\n", sent_.load(), parsed_, PeakResidentSet().c_str());
+  std::printf("sent %d, parsed %zu, peak RSS %zu kB\n", sent_.load(), parsed_,
+              ProcessStatusBytes("VmHWM") / 1024);
   EXPECT_EQ(sent_.load(), kDatagrams);
   EXPECT_EQ(parsed_, static_cast<std::size_t>(kDatagrams));
   EXPECT_EQ(lastSeen_, TelemetryLine(kDatagrams));
