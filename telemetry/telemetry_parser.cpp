@@ -15,59 +15,47 @@ constexpr std::array<double, 23> kExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e
                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
-constexpr int kMaxKeptDigits = 19;  // what a 64-bit mantissa holds
+constexpr int kMaxExactDigits = 19;  // what a 64-bit mantissa always holds
 constexpr std::int64_t kExponentCap = 100'000;  // far beyond any double; keeps the sum from overflowing
+
+bool isDigit(char c) { return static_cast<unsigned>(c - '0') < 10; }
+bool isPoint(char c) { return c == '.' || c == ','; }
 
 // One value of a line as written: [+-] digits with at most one point ("," is a
 // point) [E|e [+-] digits]. A lone point reads as 0 and an exponent without
 // digits as no exponent.
 struct WrittenValue {
-  std::string_view text;
+  std::string_view mantissa;   // digits and the point, without the sign
   bool negative = false;
-  std::uint64_t digits = 0;          // the first significant digits, while they fit
-  int keptDigits = 0;
-  int keptFractionDigits = 0;
-  int integerSignificantDigits = 0;  // left of the point, kept or not
-  int leadingFractionZeros = 0;      // right after the point, before any significant digit
-  bool allDigitsKept = true;
-  std::int64_t exponent = 0;         // capped at kExponentCap in magnitude
+  std::uint64_t digits = 0;    // every mantissa digit, exact while there are few enough
+  int digitCount = 0;
+  int fractionDigits = 0;
+  std::int64_t exponent = 0;   // capped at kExponentCap in magnitude
 };
 
 // Reads one value up to the blank that ends it. Returns false where the parse
 // must stop: a character that cannot be part of a value, a "$", or the end
 // of the text before the blank.
 bool scanValue(const char*& p, const char* end, WrittenValue& value) {
-  const char* const start = p;
   if (*p == '+' || *p == '-') {
     value.negative = *p == '-';
     ++p;
   }
+  const char* const mantissaStart = p;
+  // Unsigned arithmetic wraps on long mantissas; those take the exact path below.
+  for (; p != end && isDigit(*p); ++p) value.digits = value.digits * 10 + static_cast<unsigned>(*p - '0');
+  const auto integerDigits = static_cast<int>(p - mantissaStart);
   bool point = false;
-  bool mantissa = false;
-  for (; p != end; ++p) {
-    const auto digit = static_cast<unsigned>(*p - '0');
-    if (digit < 10) {
-      mantissa = true;
-      if (value.keptDigits == 0 && digit == 0) {
-        if (point) ++value.leadingFractionZeros;
-        continue;
-      }
-      if (!point) ++value.integerSignificantDigits;
-      if (value.keptDigits < kMaxKeptDigits) {
-        value.digits = value.digits * 10 + digit;
-        ++value.keptDigits;
-        if (point) ++value.keptFractionDigits;
-      } else {
-        value.allDigitsKept = false;
-      }
-    } else if (*p == '.' || *p == ',') {
-      if (point) return false;
-      point = mantissa = true;
-    } else {
-      break;
-    }
+  if (p != end && isPoint(*p)) {
+    point = true;
+    const char* const fractionStart = ++p;
+    for (; p != end && isDigit(*p); ++p) value.digits = value.digits * 10 + static_cast<unsigned>(*p - '0');
+    value.fractionDigits = static_cast<int>(p - fractionStart);
+    if (p != end && isPoint(*p)) return false;
   }
-  if (!mantissa) return false;
+  value.digitCount = integerDigits + value.fractionDigits;
+  if (value.digitCount == 0 && !point) return false;
+  value.mantissa = std::string_view(mantissaStart, static_cast<std::size_t>(p - mantissaStart));
   if (p != end && (*p == 'E' || *p == 'e')) {
     ++p;
     bool negativeExponent = false;
@@ -75,43 +63,56 @@ bool scanValue(const char*& p, const char* end, WrittenValue& value) {
       negativeExponent = *p == '-';
       ++p;
     }
-    for (; p != end; ++p) {
-      const auto digit = static_cast<unsigned>(*p - '0');
-      if (digit >= 10) break;
-      if (value.exponent < kExponentCap) value.exponent = value.exponent * 10 + digit;
+    for (; p != end && isDigit(*p); ++p) {
+      if (value.exponent < kExponentCap) value.exponent = value.exponent * 10 + (*p - '0');
     }
     if (negativeExponent) value.exponent = -value.exponent;
   }
-  if (p == end || *p != ' ') return false;
-  value.text = std::string_view(start, static_cast<std::size_t>(p - start));
-  return true;
+  return p != end && *p == ' ';
+}
+
+// The digits of the mantissa that count: from the first non-zero one on.
+int significantDigits(std::string_view mantissa) {
+  int count = 0;
+  bool started = false;
+  for (const char c : mantissa) {
+    if (isPoint(c)) continue;
+    started = started || c != '0';
+    count += started ? 1 : 0;
+  }
+  return count;
+}
+
+// Decimal position of the first significant digit: 1 for 1.5, 0 for 0.5, -1 for 0.05.
+std::int64_t firstDigitPosition(std::string_view mantissa) {
+  const std::size_t pointAt = mantissa.find_first_of(".,");
+  const std::string_view integer = mantissa.substr(0, pointAt);
+  const std::size_t firstInteger = integer.find_first_not_of('0');
+  if (firstInteger != std::string_view::npos) return static_cast<std::int64_t>(integer.size() - firstInteger);
+  if (pointAt == std::string_view::npos) return 0;
+  const std::size_t firstFraction = mantissa.find_first_not_of('0', pointAt + 1);
+  return -static_cast<std::int64_t>(firstFraction - pointAt - 1);
 }
 
 // The value as a double; none when it overflows. Values too small for a double read as zero.
 std::optional<double> toDouble(const WrittenValue& value) {
-  const std::int64_t scale = value.exponent - value.keptFractionDigits -
-                             (value.keptDigits > 0 ? value.leadingFractionZeros : 0);
-  if (value.allDigitsKept && value.digits < kExactMantissaLimit && scale >= -22 && scale <= 22) {
+  const std::int64_t scale = value.exponent - value.fractionDigits;
+  if (value.digits < kExactMantissaLimit && scale >= -22 && scale <= 22 &&
+      (value.digitCount <= kMaxExactDigits || significantDigits(value.mantissa) <= kMaxExactDigits)) {
     double result = static_cast<double>(value.digits);
     result = scale >= 0 ? result * kExactPowersOfTen[static_cast<std::size_t>(scale)]
                         : result / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
     return value.negative ? -result : result;
   }
-  if (value.keptDigits == 0) return value.negative ? -0.0 : 0.0;
-  // The decimal position of the first significant digit tells overflow from underflow.
-  const std::int64_t magnitude = value.exponent + (value.integerSignificantDigits > 0
-                                                       ? value.integerSignificantDigits
-                                                       : -value.leadingFractionZeros);
+  if (significantDigits(value.mantissa) == 0) return value.negative ? -0.0 : 0.0;
+  const std::int64_t magnitude = value.exponent + firstDigitPosition(value.mantissa);
   if (magnitude > 309) return std::nullopt;
   if (magnitude < -324) return value.negative ? -0.0 : 0.0;
 
   // Rare long or extreme values: a normalised copy for std::from_chars.
   std::string text;
-  text.reserve(value.text.size() + 8);
-  for (const char c : value.text) {
-    if (c == 'E' || c == 'e') break;
-    if (c != '+' && c != '-') text.push_back(c == ',' ? '.' : c);
-  }
+  text.reserve(value.mantissa.size() + 8);
+  for (const char c : value.mantissa) text.push_back(c == ',' ? '.' : c);
   text.push_back('e');
   text += std::to_string(value.exponent);
   double result = 0;
