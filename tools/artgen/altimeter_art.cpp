@@ -34,28 +34,22 @@ constexpr double kBracketDegrees = 2.5 * kDegreesPerNumeral;
 constexpr double kBracketRadius = 106;
 constexpr double kBracketHalfSpanDegrees = 4.5;
 
-const QColor kNeedleEdge(255, 255, 255);
+// Black needles inside a white edge.
+constexpr double kNeedleEdgeWidth = 0.8;
 
-// Where a needle picture turns and which way it points at zero altitude,
-// clockwise from straight up (the negated angle offset of its calibration).
+// Which sprite shows a needle and which way its picture points at zero
+// altitude, clockwise from straight up (the negated angle offset of its
+// calibration).
 struct NeedleLayout {
-  QPointF pivot;
+  Sprite FlightPageSprites::*sprite;
   double degreesFromUp;
 };
-constexpr NeedleLayout kShortNeedle{{5.4, 40.5}, -calibration::kAltimeterShortNeedleAngle.coefficients[0]};
-constexpr NeedleLayout kLongNeedle{{28.7, 4.65}, -calibration::kAltimeterLongNeedleOffset};
+constexpr NeedleLayout kShortNeedle{&FlightPageSprites::Alt_KM,
+                                    -calibration::kAltimeterShortNeedleAngle.coefficients[0]};
+constexpr NeedleLayout kLongNeedle{&FlightPageSprites::Alt_M, -calibration::kAltimeterLongNeedleOffset};
 
 void DrawBand(QPainter& painter) {
-  QPen pen(kBandColour, kBandWidth);
-  pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  const QRectF circle(kDialCentre.x() - kBandRadius, kDialCentre.y() - kBandRadius, 2 * kBandRadius, 2 * kBandRadius);
-  // Qt's arcs start at 3 o'clock and run anticlockwise.
-  QPainterPath band;
-  band.arcMoveTo(circle, 90 - kBandStartDegrees);
-  band.arcTo(circle, 90 - kBandStartDegrees, -(kBandEndDegrees - kBandStartDegrees));
-  painter.drawPath(band);
+  DrawArc(painter, kDialCentre, kBandRadius, kBandStartDegrees, kBandEndDegrees, kBandWidth, kBandColour);
 
   // The marker: a small triangle standing on the band's end, pointing inward.
   QPolygonF marker;
@@ -95,23 +89,20 @@ void DrawScale(QPainter& painter) {
 }
 
 // A needle drawn pointing straight up from its pivot (at the origin), then
-// turned to the layout's direction: a black body and hub inside a white edge.
+// turned to the layout's direction about its sprite's pivot: a black body
+// and hub inside a white edge.
 QImage DrawNeedle(int width, int height, const NeedleLayout& layout, const QPainterPath& body, double hubRadius) {
   QImage image = TransparentImage(width, height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  painter.translate(layout.pivot);
+  painter.translate(StartUpPlacement(layout.sprite).PivotInPicture());
   painter.rotate(layout.degreesFromUp);
   QPainterPath shape = body;
   shape.addEllipse(QPointF(0, 0), hubRadius, hubRadius);
   shape.setFillRule(Qt::WindingFill);
-  shape = shape.simplified();
-  // The edge is stroked first and the body filled over its inner half, so
-  // the black keeps its full width however thin the needle is.
-  QPen edge(kNeedleEdge, 1.6);
-  edge.setJoinStyle(Qt::RoundJoin);
-  painter.strokePath(shape, edge);
-  painter.fillPath(shape, kMarks);
+  // The body is filled over the inner half of the edge, so the black keeps
+  // its full width however thin the needle is.
+  DrawEdgedShape(painter, shape.simplified(), kMarks, kNeedleEdgeWidth, kWhiteMarks);
   return image;
 }
 
@@ -131,7 +122,7 @@ QImage Alt() {
   DrawScale(painter);
 
   painter.setPen(QPen(kMarks, 2));
-  painter.setBrush(QColor(255, 255, 255));
+  painter.setBrush(kWhiteMarks);
   painter.drawEllipse(kDialCentre, kInnerDiscRadius, kInnerDiscRadius);
   return image;
 }

@@ -77,20 +77,6 @@ QPointF rotated(QPointF offset, double degrees) {
 // Scale 0 is drawn as 1.
 double effectiveScale(float scale) { return scale == 0.0f ? 1.0 : static_cast<double>(scale); }
 
-void addArc(QPainterPath& path, QPointF centre, double radius, double fromDegrees, double toDegrees) {
-  const double span = toDegrees - fromDegrees;
-  const double steps = std::max(1.0, std::ceil(std::fabs(span) * kRadiansPerDegree * radius / kArcStepPixels));
-  const int count = CheckedInt32(steps);
-  for (int i = 0; i <= count; ++i) {
-    const QPointF point = PointOnDial(centre, radius, fromDegrees + span * i / static_cast<double>(count));
-    if (path.elementCount() == 0) {
-      path.moveTo(point);
-    } else {
-      path.lineTo(point);
-    }
-  }
-}
-
 }  // namespace
 
 SpritePlacement::SpritePlacement(const Sprite& sprite)
@@ -142,13 +128,21 @@ double DirectionFromUp(QPointF from, QPointF to) {
   return std::atan2(to.x() - from.x(), from.y() - to.y()) / kRadiansPerDegree;
 }
 
+QPainterPath ArcPath(QPointF centre, double radius, double fromDegrees, double toDegrees) {
+  const double span = toDegrees - fromDegrees;
+  const double steps = std::max(1.0, std::ceil(std::fabs(span) * kRadiansPerDegree * radius / kArcStepPixels));
+  const int count = CheckedInt32(steps);
+  QPainterPath path(PointOnDial(centre, radius, fromDegrees));
+  for (int i = 1; i <= count; ++i) {
+    path.lineTo(PointOnDial(centre, radius, fromDegrees + span * i / static_cast<double>(count)));
+  }
+  return path;
+}
+
 QPainterPath AnnularSector(QPointF centre, double innerRadius, double outerRadius, double fromDegrees,
                            double toDegrees) {
-  QPainterPath path;
-  addArc(path, centre, outerRadius, fromDegrees, toDegrees);
-  QPainterPath inner;
-  addArc(inner, centre, innerRadius, toDegrees, fromDegrees);
-  path.connectPath(inner);
+  QPainterPath path = ArcPath(centre, outerRadius, fromDegrees, toDegrees);
+  path.connectPath(ArcPath(centre, innerRadius, toDegrees, fromDegrees));
   path.closeSubpath();
   return path;
 }

@@ -100,12 +100,16 @@ class NeedleOverDial {
 // between -180 and 180.
 double DirectionFromUp(QPointF from, QPointF to);
 
-// An annulus sector as a closed path, swept from `fromDegrees` to `toDegrees`
-// (clockwise from up; clockwise when `toDegrees` is the larger).
+// An open arc of a circle, swept from `fromDegrees` to `toDegrees` (clockwise
+// from up; clockwise when `toDegrees` is the larger), as a polygon fine enough
+// to pass for the circle.
+QPainterPath ArcPath(QPointF centre, double radius, double fromDegrees, double toDegrees);
+
+// An annulus sector as a closed path, swept like ArcPath.
 QPainterPath AnnularSector(QPointF centre, double innerRadius, double outerRadius, double fromDegrees,
                            double toDegrees);
 
-// An arc line of `width` pixels, flat-ended, swept like AnnularSector.
+// An arc line of `width` pixels, flat-ended, swept like ArcPath.
 void DrawArc(QPainter& painter, QPointF centre, double radius, double fromDegrees, double toDegrees,
              double width, const QColor& colour = kMarks);
 

@@ -7,7 +7,6 @@
 #include <QPen>
 
 #include <cmath>
-#include <numbers>
 
 #include "display/calibration.h"
 #include "display/conversions.h"
@@ -20,8 +19,8 @@ namespace {
 // --- Pointers ----------------------------------------------------------------
 // A pointer picture is 252 x 16 and turns about the middle of its short edge
 // at the pivot end, drawn 1.2 times larger.
-constexpr double kPointerLength = 252;
-constexpr double kPointerHeight = 16;
+constexpr int kPointerLength = 252;
+constexpr int kPointerHeight = 16;
 constexpr double kHeadBase = 227;      // the arrowhead runs from here to the tip at 252
 constexpr double kRedTailStart = 219;  // the red pointer's tail reaches back to here
 constexpr double kHeadHalfWidth = 7;
@@ -32,18 +31,11 @@ const QColor kBluePointerEdge(0, 0, 96);
 const QColor kRedPointer(248, 0, 0);
 const QColor kRedPointerEdge(112, 0, 0);
 
-// --- Pivots of the two pointers on screen -------------------------------------
-// Left pointer sprite at (502, 180), pivot (0, 0.5); right one at (905, 180), pivot (1, 0.5).
-constexpr QPointF kLeftPivot(502, 180 + kPointerHeight / 2);
-constexpr QPointF kRightPivot(905 + kPointerLength, 180 + kPointerHeight / 2);
-
 // --- Scale drawing --------------------------------------------------------------
 constexpr double kBaselineWidth = 2;
 constexpr double kLabelPixels = 16;
 constexpr double kLabelGap = 10;      // from a tick's outer end to its label's centre
 constexpr double kSampleStep = 0.25;  // percent, for the curved scale lines
-// The scales' mirror axis, halfway between the pivots; shared labels stand on it.
-constexpr double kMiddleX = (kLeftPivot.x() + kRightPivot.x()) / 2;
 
 // The two scales meet at their 6 marks, joined by a horizontal line.
 constexpr int kJunctionRpm = 60;
@@ -58,12 +50,28 @@ constexpr Tick kLongTick{10, 2};
 constexpr Tick kMediumTick{7, 1.5};
 constexpr Tick kShortTick{4, 1};
 
-// One of the two scale pictures: where it lies on screen, which curve turns
-// its pointers, and how far out its scale line stands for each RPM.
-struct ScalePicture {
-  QPointF screenOrigin;
+// One of the two scale pictures: its sprite, which curve turns the pointers
+// over it, and how far out its scale line stands for each RPM.
+struct ScaleLayout {
+  Sprite FlightPageSprites::*sprite;
   bool expanded;
   double (*radius)(double rpm);
+};
+
+// A scale picture with the two pointers turning over it. The pointers' tips
+// are the middles of their pictures' far ends.
+struct ScalePicture {
+  explicit ScalePicture(const ScaleLayout& scaleLayout)
+      : layout(scaleLayout),
+        left(layout.sprite, &FlightPageSprites::Engine_Left_Arrow, QPointF(kPointerLength, kPointerHeight / 2.0)),
+        right(layout.sprite, &FlightPageSprites::Engine_Right_Arrow, QPointF(0, kPointerHeight / 2.0)) {}
+
+  // The mirror axis of the two scales, halfway between the pivots; shared labels stand on it.
+  double MiddleX() const { return (left.Centre().x() + right.Centre().x()) / 2; }
+
+  ScaleLayout layout;
+  NeedleOverDial left;
+  NeedleOverDial right;
 };
 
 // Just outside the arrowhead tips (302.4 pixels out) on the upper part,
@@ -79,22 +87,18 @@ double ExpandedRadius(double rpm) {
   return kTop + (kBottom - kTop) * (100 - rpm) / 50;
 }
 
-// The unit vector along which a pointer points for an RPM: the left pointer
-// points right at angle N and turns clockwise with it; the right one is its
-// mirror image, turned by -N.
-QPointF Direction(const ScalePicture& scale, Side side, double rpm) {
-  const double radians = calibration::NeedleAngle(scale.expanded, rpm) * std::numbers::pi / 180;
-  const double x = std::cos(radians);
-  return {side == Side::Left ? x : -x, std::sin(radians)};
-}
-
-// The picture point at `radius` from the side's pivot along the RPM's ray.
+// The picture point at `radius` from the side's pivot along the RPM's ray:
+// the left pointer turns by the curve's angle N, the right one, its mirror
+// image, by -N.
 QPointF OnRay(const ScalePicture& scale, Side side, double rpm, double radius) {
-  const QPointF pivot = side == Side::Left ? kLeftPivot : kRightPivot;
-  return pivot + radius * Direction(scale, side, rpm) - scale.screenOrigin;
+  const double angle = calibration::NeedleAngle(scale.layout.expanded, rpm);
+  const NeedleOverDial& pointer = side == Side::Left ? scale.left : scale.right;
+  return PointOnDial(pointer.Centre(), radius, pointer.Direction(side == Side::Left ? angle : -angle));
 }
 
-QPointF OnScale(const ScalePicture& scale, Side side, double rpm) { return OnRay(scale, side, rpm, scale.radius(rpm)); }
+QPointF OnScale(const ScalePicture& scale, Side side, double rpm) {
+  return OnRay(scale, side, rpm, scale.layout.radius(rpm));
+}
 
 // The scale line from one RPM to another, following the pointer's curve.
 QPainterPath ScaleLine(const ScalePicture& scale, Side side, double fromRpm, double toRpm) {
@@ -119,8 +123,8 @@ void DrawTick(QPainter& painter, const ScalePicture& scale, double rpm, const Ti
   QPen pen(kMarks, tick.width);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
-  const double inner = scale.radius(rpm) - kBaselineWidth / 2;
-  const double outer = scale.radius(rpm) + tick.length;
+  const double inner = scale.layout.radius(rpm) - kBaselineWidth / 2;
+  const double outer = scale.layout.radius(rpm) + tick.length;
   for (Side side : {Side::Left, Side::Right}) {
     painter.drawLine(OnRay(scale, side, rpm, inner), OnRay(scale, side, rpm, outer));
   }
@@ -131,18 +135,17 @@ void DrawSideLabels(QPainter& painter, const ScalePicture& scale, int rpm, doubl
   const QFont font = NumeralFont(kLabelPixels);
   const QString text = QString::number(rpm / 10);
   for (Side side : {Side::Left, Side::Right}) {
-    DrawCentredText(painter, OnRay(scale, side, rpm, scale.radius(rpm) + beyond), text, font);
+    DrawCentredText(painter, OnRay(scale, side, rpm, scale.layout.radius(rpm) + beyond), text, font);
   }
 }
 // ...or once, on the mirror axis between the two scales, level with the marks.
 void DrawSharedLabel(QPainter& painter, const ScalePicture& scale, int rpm) {
   const QPointF mark = OnScale(scale, Side::Left, rpm);
-  DrawCentredText(painter, QPointF(kMiddleX - scale.screenOrigin.x(), mark.y()), QString::number(rpm / 10),
-                  NumeralFont(kLabelPixels));
+  DrawCentredText(painter, QPointF(scale.MiddleX(), mark.y()), QString::number(rpm / 10), NumeralFont(kLabelPixels));
 }
 
 // The horizontal line joining the two 6 marks, broken around the middle
-// between `gapLeft` and `gapRight` (screen x).
+// between `gapLeft` and `gapRight`.
 void DrawJunction(QPainter& painter, const ScalePicture& scale, double gapLeft, double gapRight) {
   const QPointF left = OnScale(scale, Side::Left, kJunctionRpm);
   const QPointF right = OnScale(scale, Side::Right, kJunctionRpm);
@@ -150,17 +153,17 @@ void DrawJunction(QPainter& painter, const ScalePicture& scale, double gapLeft, 
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
   const double y = left.y();
-  painter.drawLine(left, QPointF(gapLeft - scale.screenOrigin.x(), y));
-  painter.drawLine(QPointF(gapRight - scale.screenOrigin.x(), y), QPointF(right.x(), y));
+  painter.drawLine(left, QPointF(gapLeft, y));
+  painter.drawLine(QPointF(gapRight, y), QPointF(right.x(), y));
 }
 
 // --- Pointer pictures ---------------------------------------------------------
 // The pointer for the left pivot, pointing right; the right one is its mirror.
 QImage LeftPointer(const QColor& fill, const QColor& edge, bool withTail) {
-  QImage image = TransparentImage(252, 16);
+  QImage image = TransparentImage(kPointerLength, kPointerHeight);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  const double middle = kPointerHeight / 2;
+  const double middle = kPointerHeight / 2.0;
   QPainterPath shape;
   shape.moveTo(kPointerLength, middle);
   shape.lineTo(kHeadBase, middle - kHeadHalfWidth);
@@ -185,8 +188,8 @@ QImage LeftPointer(const QColor& fill, const QColor& edge, bool withTail) {
 QImage Mirrored(const QImage& image) { return image.mirrored(true, false); }
 
 // --- The two scales -----------------------------------------------------------
-constexpr ScalePicture kFullRange{{730, 155}, false, FullRangeRadius};
-constexpr ScalePicture kExpanded{{740, 155}, true, ExpandedRadius};
+constexpr ScaleLayout kFullRange{&FlightPageSprites::Engine_Fon, false, FullRangeRadius};
+constexpr ScaleLayout kExpanded{&FlightPageSprites::Engine_Fon_2, true, ExpandedRadius};
 
 // Room left in the junction line of the expanded scale for the fuel label,
 // which stands between the branches at that height (screen x).
@@ -196,7 +199,7 @@ constexpr double kFuelLabelRight = 867;
 }  // namespace
 
 QImage Engine_Fon() {
-  const ScalePicture& scale = kFullRange;
+  const ScalePicture scale(kFullRange);
   QImage image = TransparentImage(198, 278);
   QPainter painter(&image);
   PrepareAntialiased(painter);
@@ -216,14 +219,14 @@ QImage Engine_Fon() {
   // The 6 stands in a break of the line that joins the two 6 marks.
   const QFont font = NumeralFont(kLabelPixels);
   const double halfGap = QFontMetricsF(font).horizontalAdvance(QStringLiteral("6")) / 2 + 4;
-  DrawJunction(painter, scale, kMiddleX - halfGap, kMiddleX + halfGap);
+  DrawJunction(painter, scale, scale.MiddleX() - halfGap, scale.MiddleX() + halfGap);
   const QPointF six = OnScale(scale, Side::Left, kJunctionRpm);
-  DrawCentredText(painter, QPointF(kMiddleX - scale.screenOrigin.x(), six.y()), QStringLiteral("6"), font);
+  DrawCentredText(painter, QPointF(scale.MiddleX(), six.y()), QStringLiteral("6"), font);
   return image;
 }
 
 QImage Engine_Fon_2() {
-  const ScalePicture& scale = kExpanded;
+  const ScalePicture scale(kExpanded);
   QImage image = TransparentImage(177, 283);
   QPainter painter(&image);
   PrepareAntialiased(painter);
@@ -238,7 +241,9 @@ QImage Engine_Fon_2() {
   }
   for (int rpm : {kJunctionRpm, 70, 80}) DrawSideLabels(painter, scale, rpm, kLongTick.length + kLabelGap);
   for (int rpm : {90, 100}) DrawSharedLabel(painter, scale, rpm);
-  DrawJunction(painter, scale, kFuelLabelLeft, kFuelLabelRight);
+  const SpritePlacement placement = StartUpPlacement(kExpanded.sprite);
+  DrawJunction(painter, scale, placement.ToPicture({kFuelLabelLeft, 0}).x(),
+               placement.ToPicture({kFuelLabelRight, 0}).x());
   const QFont font = NumeralFont(kLabelPixels);
   for (Side side : {Side::Left, Side::Right}) {
     DrawCentredText(painter, OnRay(scale, side, 50, kFiveLabelRadius), QStringLiteral("5"), font);

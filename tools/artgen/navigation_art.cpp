@@ -1,7 +1,10 @@
 // The situation indicator (deviation scale, compass card, bearing needles)
 // and the slip ball with its tube.
+#include <QLineF>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
+#include <QRadialGradient>
 
 #include "display/calibration.h"
 #include "tools/artgen/art_style.h"
@@ -17,7 +20,6 @@ constexpr double kDeviationDotRadius = 2.5;
 constexpr double kDeviationDotSpacing = 16.5;
 
 // Compass card: a ring about the card's pivot.
-constexpr QPointF kCardCentre(84, 84.5);
 constexpr double kCardInnerRadius = 50;
 constexpr double kCardOuterRadius = 84;
 constexpr double kCardNumeralRadius = 63.5;
@@ -31,18 +33,16 @@ const QColor kAdfFill(224, 200, 144);
 const QColor kRmiLine(136, 160, 200);
 const QColor kRmiEdge(40, 50, 72);
 
-// Slip ball: the Ball sprite turns about screen (403.5, 160); the tube sprite
-// lies at (356, 340), so the ball's swing circle has its centre at this
-// point of the tube picture.
-constexpr QPointF kSwingCentre(403.5 - 356, 160 - 340);
-constexpr double kBallSwingRadius = 194.5;  // the middle of the ball's rows 188 to 200
-constexpr double kTubeWidth = 14;           // the lavender inside
-constexpr double kTubeEdgeWidth = 1.5;      // white edge either side
+// Slip ball: the ball at the foot of its picture, which turns about its
+// sprite's pivot above the tube; the tube follows the circle the ball's
+// middle swings on.
+const QRectF kBall(0, 188, 9, 13);
+constexpr double kTubeWidth = 14;       // the lavender inside
+constexpr double kTubeEdgeWidth = 1.5;  // white edge either side
 constexpr double kTubeHalfSpanDegrees = 11.3;
-// Centred either side of the resting ball (x 43 to 52, middle 47.5).
-constexpr double kMiddleLineLeft = 42;
-constexpr double kMiddleLineRight = 53;
+constexpr double kMiddleLineGap = 1;  // from the resting ball's sides to the middle lines
 const QColor kTubeColour(184, 176, 192);
+const QPointF kBallHighlightOffset(-1.5, -3);  // from the ball's middle
 
 void DrawDot(QPainter& painter, QPointF centre, double radius) {
   painter.setPen(Qt::NoPen);
@@ -50,59 +50,65 @@ void DrawDot(QPainter& painter, QPointF centre, double radius) {
   painter.drawEllipse(centre, radius, radius);
 }
 
-void DrawCardRing(QPainter& painter) {
+void DrawCardRing(QPainter& painter, QPointF centre) {
   QPainterPath ring;
-  ring.addEllipse(kCardCentre, kCardOuterRadius, kCardOuterRadius);
-  ring.addEllipse(kCardCentre, kCardInnerRadius, kCardInnerRadius);  // odd-even: the hole
-  painter.fillPath(ring, QColor(255, 255, 255));
+  ring.addEllipse(centre, kCardOuterRadius, kCardOuterRadius);
+  ring.addEllipse(centre, kCardInnerRadius, kCardInnerRadius);  // odd-even: the hole
+  painter.fillPath(ring, kWhiteMarks);
   painter.setPen(QPen(kCardEdge, 1));
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(kCardCentre, kCardInnerRadius - 0.5, kCardInnerRadius - 0.5);
-  painter.drawEllipse(kCardCentre, kCardOuterRadius - 0.5, kCardOuterRadius - 0.5);
+  painter.drawEllipse(centre, kCardInnerRadius - 0.5, kCardInnerRadius - 0.5);
+  painter.drawEllipse(centre, kCardOuterRadius - 0.5, kCardOuterRadius - 0.5);
 }
 
 // Ticks every 5 degrees of azimuth on the outer edge, longer every 10 and 30.
-void DrawCardTicks(QPainter& painter) {
+void DrawCardTicks(QPainter& painter, QPointF centre) {
   for (int azimuth = 0; azimuth < 360; azimuth += 5) {
     const double degrees = azimuth + calibration::kCompassCardMarkOffset;
     if (azimuth % 30 == 0) {
-      DrawRadialTick(painter, kCardCentre, 72, kCardOuterRadius - 0.5, degrees, 2);
+      DrawRadialTick(painter, centre, 72, kCardOuterRadius - 0.5, degrees, 2);
     } else if (azimuth % 10 == 0) {
-      DrawRadialTick(painter, kCardCentre, 76, kCardOuterRadius - 0.5, degrees, 1.5);
+      DrawRadialTick(painter, centre, 76, kCardOuterRadius - 0.5, degrees, 1.5);
     } else {
-      DrawRadialTick(painter, kCardCentre, 79.5, kCardOuterRadius - 0.5, degrees, 1.2);
+      DrawRadialTick(painter, centre, 79.5, kCardOuterRadius - 0.5, degrees, 1.2);
     }
   }
 }
 
 // Numerals in tens of degrees, written along the radius with their tops outward.
-void DrawCardNumerals(QPainter& painter) {
+void DrawCardNumerals(QPainter& painter, QPointF centre) {
   const QFont font = NumeralFont(kCardNumeralPixels);
   for (int azimuth = 0; azimuth < 360; azimuth += 30) {
     painter.save();
-    painter.translate(kCardCentre);
+    painter.translate(centre);
     painter.rotate(azimuth + calibration::kCompassCardMarkOffset);
     DrawCentredText(painter, QPointF(0, -kCardNumeralRadius), QString::number(azimuth / 10), font);
     painter.restore();
   }
 }
 
-// The tube follows the ball's swing circle: an arc stroke with round ends.
-QPainterPath TubeArc() {
-  const QRectF circle(kSwingCentre.x() - kBallSwingRadius, kSwingCentre.y() - kBallSwingRadius, 2 * kBallSwingRadius,
-                      2 * kBallSwingRadius);
-  // Qt's arc angles run anticlockwise from 3 o'clock; straight down is -90.
-  QPainterPath arc;
-  arc.arcMoveTo(circle, -90 - kTubeHalfSpanDegrees);
-  arc.arcTo(circle, -90 - kTubeHalfSpanDegrees, 2 * kTubeHalfSpanDegrees);
-  return arc;
+// The ball and the tube as seen together, in the tube picture's points.
+struct SlipBallLayout {
+  QPointF swingCentre;
+  double swingRadius;
+  QRectF restingBall;
+};
+
+SlipBallLayout BallOverTube() {
+  const SpritePlacement tube = StartUpPlacement(&FlightPageSprites::Slide_ball);
+  const SpritePlacement ball = StartUpPlacement(&FlightPageSprites::Ball);
+  const QPointF pivot = ball.PivotInPicture();
+  return {tube.ToPicture(ball.ToScreen(pivot)), QLineF(pivot, kBall.center()).length(),
+          QRectF(tube.ToPicture(ball.ToScreen(kBall.topLeft())), tube.ToPicture(ball.ToScreen(kBall.bottomRight())))};
 }
 
-QPainterPath TubeShape(double width) {
+// The tube: an arc stroke with round ends, centred straight below the swing centre.
+QPainterPath TubeShape(const SlipBallLayout& layout, double width) {
   QPainterPathStroker stroker;
   stroker.setWidth(width);
   stroker.setCapStyle(Qt::RoundCap);
-  return stroker.createStroke(TubeArc());
+  return stroker.createStroke(
+      ArcPath(layout.swingCentre, layout.swingRadius, 180 - kTubeHalfSpanDegrees, 180 + kTubeHalfSpanDegrees));
 }
 
 }  // namespace
@@ -124,9 +130,10 @@ QImage HSI_compass() {
   QImage image = TransparentImage(168, 169);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  DrawCardRing(painter);
-  DrawCardTicks(painter);
-  DrawCardNumerals(painter);
+  const QPointF centre = StartUpPlacement(&FlightPageSprites::HSI_compass).PivotInPicture();
+  DrawCardRing(painter, centre);
+  DrawCardTicks(painter, centre);
+  DrawCardNumerals(painter, centre);
   return image;
 }
 
@@ -190,13 +197,16 @@ QImage Slide_ball() {
   QImage image = TransparentImage(94, 23);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  const QPainterPath outer = TubeShape(kTubeWidth + 2 * kTubeEdgeWidth);
-  const QPainterPath inner = TubeShape(kTubeWidth);
-  painter.fillPath(outer, QColor(255, 255, 255));
+  const SlipBallLayout layout = BallOverTube();
+  const QPainterPath inner = TubeShape(layout, kTubeWidth);
+  painter.fillPath(TubeShape(layout, kTubeWidth + 2 * kTubeEdgeWidth), kWhiteMarks);
   painter.fillPath(inner, kTubeColour);
+  // White lines either side of the resting ball, to read a centred ball against.
   painter.setClipPath(inner);
-  painter.setPen(QPen(QColor(255, 255, 255), 1.4));
-  for (double x : {kMiddleLineLeft, kMiddleLineRight}) painter.drawLine(QPointF(x, 0), QPointF(x, 23));
+  painter.setPen(QPen(kWhiteMarks, 1.4));
+  for (double x : {layout.restingBall.left() - kMiddleLineGap, layout.restingBall.right() + kMiddleLineGap}) {
+    painter.drawLine(QPointF(x, 0), QPointF(x, image.height()));
+  }
   return image;
 }
 
@@ -205,12 +215,12 @@ QImage Ball() {
   QPainter painter(&image);
   PrepareAntialiased(painter);
   // Black, with a faint highlight up and to the left so it reads as round.
-  QRadialGradient shading(QPointF(3, 191.5), 7);
+  QRadialGradient shading(kBall.center() + kBallHighlightOffset, 7);
   shading.setColorAt(0, QColor(90, 90, 96));
   shading.setColorAt(1, QColor(0, 0, 0));
   painter.setPen(Qt::NoPen);
   painter.setBrush(shading);
-  painter.drawEllipse(QRectF(0, 188, 9, 13));
+  painter.drawEllipse(kBall);
   return image;
 }
 

@@ -3,6 +3,8 @@
 // plain white line.
 #include <QPainterPath>
 #include <QPen>
+#include <QRect>
+#include <QTransform>
 
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
@@ -10,34 +12,36 @@
 namespace mfi::art {
 namespace {
 
-// The picture is drawn at 0.9 with its corner at screen (745, 415).
-constexpr QPointF kScreenOrigin(745, 415);
-constexpr double kScale = 0.9;
+constexpr int kWidth = 200;
+constexpr int kHeight = 171;
 const QColor kOutline(56, 56, 56);
 constexpr double kOutlineWidth = 2.5;
 
-// A block given by the inclusive screen pixel rectangle of the bar or lamp
-// drawn over it, shrunk by half a screen pixel on every side so that the
-// smoothed, scaled picture stays under that rectangle.
-constexpr QRectF Block(double x1, double y1, double x2, double y2) {
-  constexpr double kInset = 0.5;
-  return {(QPointF(x1 + kInset, y1 + kInset) - kScreenOrigin) / kScale,
-          (QPointF(x2 + 1 - kInset, y2 + 1 - kInset) - kScreenOrigin) / kScale};
-}
+// The bars and lamps drawn over the picture, as inclusive screen pixel
+// rectangles: airbrake on top of the fuselage, flaps at the wing tips, nose
+// and main gear legs.
+constexpr QRect kAirbrake(QPoint(826, 415), QPoint(845, 428));
+constexpr QRect kLeftFlap(QPoint(749, 499), QPoint(785, 512));
+constexpr QRect kRightFlap(QPoint(884, 499), QPoint(920, 512));
+constexpr QRect kNoseGear(QPoint(829, 515), QPoint(840, 535));
+constexpr QRect kLeftMainGear(QPoint(799, 548), QPoint(810, 568));
+constexpr QRect kRightMainGear(QPoint(860, 548), QPoint(871, 568));
 
-// Airbrake on top of the fuselage, flaps at the wing tips, nose and main gear legs.
-constexpr QRectF kAirbrake = Block(826, 415, 845, 428);
-constexpr QRectF kLeftFlap = Block(749, 499, 785, 512);
-constexpr QRectF kRightFlap = Block(884, 499, 920, 512);
-constexpr QRectF kNoseGear = Block(829, 515, 840, 535);
-constexpr QRectF kLeftMainGear = Block(799, 548, 810, 568);
-constexpr QRectF kRightMainGear = Block(860, 548, 871, 568);
+// The block of the picture under a bar or lamp: its rectangle shrunk by half
+// a screen pixel on every side, so that the smoothed, scaled picture stays
+// under it.
+QRectF Block(const QRect& cover) {
+  constexpr double kInset = 0.5;
+  const SpritePlacement picture = StartUpPlacement(&FlightPageSprites::PPI);
+  return {picture.ToPicture(QPointF(cover.left() + kInset, cover.top() + kInset)),
+          picture.ToPicture(QPointF(cover.right() + 1 - kInset, cover.bottom() + 1 - kInset))};
+}
 
 // The outline: a wing line from flap to flap with two rectangular notches
 // (the engine intakes) under it, and a bell-shaped fuselage standing on it.
-constexpr double kAxis = 100;        // the picture's mirror axis (screen x 835)
-constexpr double kWingY = 96;        // level with the flaps' upper part
-constexpr double kFuselageTop = 19;  // just below the airbrake's closed line
+constexpr double kAxis = kWidth / 2.0;  // the picture's mirror axis
+constexpr double kWingY = 96;           // level with the flaps' upper part
+constexpr double kFuselageTop = 19;     // just below the airbrake's closed line
 constexpr double kFuselageHalfBase = 50;
 constexpr double kNotchInner = 22;  // notch sides, from the axis
 constexpr double kNotchOuter = 44;
@@ -47,7 +51,7 @@ constexpr double kFlapGap = 1.5;  // between a flap block and the wing's end
 // The left half of the outline; the right half is its mirror image.
 QPainterPath HalfOutline() {
   QPainterPath half;
-  half.moveTo(kLeftFlap.right() + kFlapGap, kWingY);
+  half.moveTo(Block(kLeftFlap).right() + kFlapGap, kWingY);
   half.lineTo(kAxis - kNotchOuter, kWingY);
   half.lineTo(kAxis - kNotchOuter, kNotchBottom);
   half.lineTo(kAxis - kNotchInner, kNotchBottom);
@@ -73,15 +77,15 @@ QPainterPath Outline() {
 }  // namespace
 
 QImage PPI() {
-  QImage image = TransparentImage(200, 171);
+  QImage image = TransparentImage(kWidth, kHeight);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   QPen pen(kOutline, kOutlineWidth);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   painter.strokePath(Outline(), pen);
-  for (const QRectF& block : {kAirbrake, kLeftFlap, kRightFlap, kNoseGear, kLeftMainGear, kRightMainGear}) {
-    painter.fillRect(block, kOutline);
+  for (const QRect& cover : {kAirbrake, kLeftFlap, kRightFlap, kNoseGear, kLeftMainGear, kRightMainGear}) {
+    painter.fillRect(Block(cover), kOutline);
   }
   return image;
 }
