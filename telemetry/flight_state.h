@@ -3,6 +3,7 @@
 // their position 1..30 in a telemetry line.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,6 +53,38 @@ struct FlightState {
 
   bool operator==(const FlightState&) const = default;
 };
+
+namespace detail {
+using FieldPointer = double FlightState::*;
+inline constexpr std::array<FieldPointer, FlightState::kFieldCount> kFieldsByIndex = {
+    &FlightState::Altitude,        &FlightState::IndicatedAirspeed,
+    &FlightState::EngineRpmLeft,   &FlightState::Pitch,
+    &FlightState::Bank,            &FlightState::Spare6,
+    &FlightState::AngleOfAttack,   &FlightState::NormalLoad,
+    &FlightState::VerticalSpeed,   &FlightState::Mach,
+    &FlightState::DirectorPitch,   &FlightState::DirectorBank,
+    &FlightState::AdfBearing,      &FlightState::RmiBearing,
+    &FlightState::Heading,         &FlightState::Slip,
+    &FlightState::PressureSetting, &FlightState::RadarAltitude,
+    &FlightState::GlideslopeDeviation, &FlightState::CourseDeviation,
+    &FlightState::EngineRpmRight,  &FlightState::EngineTempLeft,
+    &FlightState::EngineTempRight, &FlightState::Fuel1,
+    &FlightState::Fuel2,           &FlightState::TrueAirspeed,
+    &FlightState::WaypointDistance, &FlightState::Flaps,
+    &FlightState::Airbrake,        &FlightState::GearDown,
+};
+}  // namespace detail
+
+// Inline: the parser stores a field for every value it reads.
+inline double& FlightState::field(int index) {
+  assert(index >= 1 && index <= kFieldCount);
+  return this->*detail::kFieldsByIndex[static_cast<std::size_t>(index - 1)];
+}
+
+inline double FlightState::field(int index) const {
+  assert(index >= 1 && index <= kFieldCount);
+  return this->*detail::kFieldsByIndex[static_cast<std::size_t>(index - 1)];
+}
 
 // Field names in index order (index 1 is element 0).
 extern const std::array<std::string_view, FlightState::kFieldCount> kFlightStateFieldNames;

@@ -133,8 +133,8 @@ void Parse(std::string_view text, FlightState& state) {
   // past none when the text is empty or begins with a blank or "$".
   if (text.empty() || text.front() == ' ' || text.front() == '$') return;
 
-  std::array<double, FlightState::kFieldCount> slots;
-  for (int k = 1; k <= FlightState::kFieldCount; ++k) slots[static_cast<std::size_t>(k - 1)] = state.field(k);
+  // Slots the arrival does not reach keep the field's current value.
+  FlightState slots = state;
 
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -143,11 +143,11 @@ void Parse(std::string_view text, FlightState& state) {
     if (!scanValue(p, end, written)) break;
     const std::optional<double> value = toDouble(written);
     if (!value || nextSlot > kMaxTelemetryValues) break;
-    if (nextSlot <= FlightState::kFieldCount) slots[static_cast<std::size_t>(nextSlot - 1)] = *value;
+    if (nextSlot <= FlightState::kFieldCount) slots.field(nextSlot) = *value;
     ++p;  // the blank
   }
 
-  for (int k = 1; k <= FlightState::kFieldCount; ++k) state.field(k) = slots[static_cast<std::size_t>(k - 1)];
+  state = slots;
   if (state.Bank > kRadarBankLimit || state.Bank < -kRadarBankLimit || state.RadarAltitude > kRadarAltitudeLimit) {
     state.RadarAltitude = 0;
   }
