@@ -1,0 +1,112 @@
+// Counts what the display does, for the benchmark scripts, without changing
+// it: loaded into `mfi` with LD_PRELOAD, it keeps two counters in the file
+// named by MFI_PROBE_COUNTS (two 64-bit numbers the scripts read with od):
+//   - frames: every frame holds the GUI thread for its 33 ms pause, and
+//     nothing else in the display sleeps that long, so each sleep of 25 to
+//     45 ms is one frame;
+//   - pictures: every window paint reaches the X server as one image put
+//     (through shared memory, or plainly when the server has none).
+// The calls are passed on unchanged; counting costs an atomic add.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr std::int64_t kShortestPauseNs = 25'000'000;
+constexpr std::int64_t kLongestPauseNs = 45'000'000;
+
+enum Counter { kFrames, kPictures, kCounterCount };
+
+std::uint64_t* counters = nullptr;
+
+void count(Counter counter) {
+  if (counters != nullptr) std::atomic_ref<std::uint64_t>(counters[counter]).fetch_add(1, std::memory_order_relaxed);
+}
+
+bool isFramePause(const timespec* duration) {
+  if (duration == nullptr) return false;
+  const std::int64_t ns = std::int64_t{duration->tv_sec} * 1'000'000'000 + duration->tv_nsec;
+  return ns >= kShortestPauseNs && ns <= kLongestPauseNs;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// The X libraries come with Qt's platform plugin, loaded privately: they are
+// not found after this library, only in their own files, already loaded by
+// the time Qt calls them.
+template <typename Function>
+Function inLibrary(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  return handle == nullptr ? nullptr : reinterpret_cast<Function>(dlsym(handle, name));
+}
+
+__attribute__((constructor)) void openCounters() {
+  const char* path = std::getenv("MFI_PROBE_COUNTS");
+  if (path == nullptr) return;
+  const int file = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0) return;
+  constexpr std::size_t kBytes = kCounterCount * sizeof(std::uint64_t);
+  if (ftruncate(file, kBytes) == 0) {
+    void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    if (mapped != MAP_FAILED) counters = static_cast<std::uint64_t*>(mapped);
+  }
+  close(file);
+}
+
+}  // namespace
+
+extern "C" {
+
+int nanosleep(const timespec* duration, timespec* remaining) {
+  static const auto real = next<int (*)(const timespec*, timespec*)>("nanosleep");
+  if (isFramePause(duration)) count(kFrames);
+  return real(duration, remaining);
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const timespec* duration, timespec* remaining) {
+  static const auto real = next<int (*)(clockid_t, int, const timespec*, timespec*)>("clock_nanosleep");
+  if (flags == 0 && isFramePause(duration)) count(kFrames);
+  return real(clock, flags, duration, remaining);
+}
+
+// As libxcb-shm and libxcb-image declare them.
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* connection, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                    std::uint16_t totalWidth, std::uint16_t totalHeight, std::uint16_t sourceX,
+                                    std::uint16_t sourceY, std::uint16_t sourceWidth, std::uint16_t sourceHeight,
+                                    std::int16_t x, std::int16_t y, std::uint8_t depth, std::uint8_t format,
+                                    std::uint8_t sendEvent, std::uint32_t segment, std::uint32_t offset) {
+  using Put = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, std::uint16_t, std::uint16_t,
+                                    std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t, std::int16_t,
+                                    std::int16_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint32_t,
+                                    std::uint32_t);
+  static const auto real = inLibrary<Put>("libxcb-shm.so.0", "xcb_shm_put_image");
+  count(kPictures);
+  return real(connection, drawable, gc, totalWidth, totalHeight, sourceX, sourceY, sourceWidth, sourceHeight, x, y,
+              depth, format, sendEvent, segment, offset);
+}
+
+struct xcb_image_t;
+
+xcb_void_cookie_t xcb_image_put(xcb_connection_t* connection, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                xcb_image_t* image, std::int16_t x, std::int16_t y, std::uint8_t leftPad) {
+  using Put = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, xcb_image_t*, std::int16_t,
+                                    std::int16_t, std::uint8_t);
+  static const auto real = inLibrary<Put>("libxcb-image.so.0", "xcb_image_put");
+  count(kPictures);
+  return real(connection, drawable, gc, image, x, y, leftPad);
+}
+
+}  // extern "C"

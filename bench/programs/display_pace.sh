@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The display's pace wherever its window is: `mfi` under Xvfb and openbox
+# with the demo flight arriving at 60 lines a second over UDP, 10 s in each
+# of four conditions: its window in front with the focus, covered by another
+# window that has the focus, visible but not focused, and minimised. For each:
+# frames a second (the frames the display runs), pictures a second (the
+# paints it sends to the X server) and its CPU as a percentage of one core.
+# Prints "key value unit" lines.
+# Usage: display_pace.sh BUILD_DIR
+set -euo pipefail
+source "$(dirname "$0")/display_session.sh"
+session_isolate "$@"
+build=$(cd "${1:?usage: display_pace.sh BUILD_DIR}" && pwd)
+
+readonly kOuterWidth=1024
+readonly kSettleSeconds=1
+readonly kMeasureSeconds=10
+
+session_start "$build" $kOuterWidth
+sleep 2
+
+# Another X program's window: xmessage, WIDTHxHEIGHT+X+Y.
+start_other_window() {
+  xmessage -geometry "$1" "another window" >/dev/null 2>&1 &
+  cover_pid=$!
+  find_other() { other_window=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1) && [[ -n $other_window ]]; }
+  session_eventually find_other || { echo "xmessage did not show a window" >&2; exit 1; }
+  xdotool windowactivate --sync "$other_window" 2>/dev/null
+}
+
+stop_other_window() {
+  kill "$cover_pid" 2>/dev/null || true
+  wait "$cover_pid" 2>/dev/null || true
+  cover_pid=
+}
+
+focused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+measure() {
+  local name=$1 frames0 pictures0 frames1 pictures1 wall0 wall1 cpu0 cpu1
+  sleep $kSettleSeconds
+  read -r frames0 pictures0 <<<"$(session_counts)"
+  wall0=$(session_now)
+  cpu0=$(session_cpu_seconds "$mfi_pid")
+  sleep $kMeasureSeconds
+  read -r frames1 pictures1 <<<"$(session_counts)"
+  wall1=$(session_now)
+  cpu1=$(session_cpu_seconds "$mfi_pid")
+  awk -v n="$name" -v f=$((frames1 - frames0)) -v p=$((pictures1 - pictures0)) -v w0="$wall0" -v w1="$wall1" \
+      -v c0="$cpu0" -v c1="$cpu1" 'BEGIN {
+    s = w1 - w0
+    printf "%s.frames_per_second %.1f /s\n", n, f / s
+    printf "%s.pictures_per_second %.1f /s\n", n, p / s
+    printf "%s.cpu_percent %.1f %%\n", n, 100 * (c1 - c0) / s
+  }'
+}
+
+xdotool windowactivate --sync "$mfi_window" 2>/dev/null
+session_eventually focused "$mfi_window" || { echo "the display's window did not take the focus" >&2; exit 1; }
+measure front
+
+start_other_window 1280x1024+0+0
+session_eventually focused "$other_window" || { echo "the covering window did not take the focus" >&2; exit 1; }
+measure covered
+stop_other_window
+
+start_other_window 300x60+0+940
+session_eventually focused "$other_window" || { echo "the other window did not take the focus" >&2; exit 1; }
+measure unfocused
+stop_other_window
+
+xdotool windowminimize --sync "$mfi_window" 2>/dev/null
+measure minimised

@@ -1,0 +1,88 @@
+# Sourced by the window benchmarks. A session is an X server (Xvfb) with the
+# openbox window manager and, for most, the display program `mfi` started
+# with the frame probe preloaded and with settings choosing UDP, and the demo
+# sender at 60 lines a second. The display's ports are fixed, so the benchmark runs in a
+# network namespace of its own where no other display can hold them.
+
+readonly kSkip=77
+readonly kCaption="Зелвар МФИ"
+readonly kScreen=1280x1024x24
+readonly kTelemetryRate=60
+
+# Re-runs the calling script in a private network namespace with its loopback
+# up; where namespaces are not allowed, the ports must be free.
+session_isolate() {
+  if [[ -z ${MFI_BENCH_NAMESPACE:-} ]] && unshare -rn true 2>/dev/null; then
+    exec unshare -rn env MFI_BENCH_NAMESPACE=1 bash "$0" "$@"
+  fi
+  if [[ -n ${MFI_BENCH_NAMESPACE:-} ]]; then
+    ip link set lo up
+    return
+  fi
+  # /proc/net lists ports in hexadecimal: 4E71 is 20081, 4E73 is 20083.
+  if grep -qiE '^ *[0-9]+: [0-9A-F]+:(4E71|4E73) ' /proc/net/tcp /proc/net/udp /proc/net/tcp6 /proc/net/udp6 2>/dev/null; then
+    echo "SKIP: the display's ports 20081/20083 are in use and no network namespace can be made"
+    exit $kSkip
+  fi
+}
+
+# Waits up to ten seconds for a command to succeed.
+session_eventually() {
+  local try
+  for try in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# An X server with openbox: sets session_dir (a temporary directory, the
+# current one of the programs started), DISPLAY and xvfb_pid.
+session_start_x() {
+  session_dir=$(mktemp -d)
+  trap session_stop EXIT
+  Xvfb -displayfd 3 -screen 0 $kScreen -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+  xvfb_pid=$!
+  session_eventually test -s "$session_dir/display" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(cat "$session_dir/display")
+  openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
+  wm_pid=$!
+  session_eventually xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+
+# session_start BUILD_DIR OUTER_WIDTH: the X server, then the display with
+# the probe and its window, then the sender. Sets mfi_pid and mfi_window.
+session_start() {
+  local build=$1 width=$2
+  session_start_x
+  printf '100\r\n50\r\n%s\r\n1\r\nudp\r\n' "$width" >"$session_dir/config.txt"
+  (cd "$session_dir" &&
+     MFI_PROBE_COUNTS="$session_dir/counts" LD_PRELOAD="$build/bench/libmfi_frame_probe.so" exec "$build/app/mfi") \
+    >"$session_dir/mfi.log" 2>&1 &
+  mfi_pid=$!
+  find_window() { mfi_window=$(xdotool search --onlyvisible --name "^$kCaption" 2>/dev/null | head -n 1) && [[ -n $mfi_window ]]; }
+  session_eventually find_window || { cat "$session_dir/mfi.log" >&2; echo "no display window" >&2; exit 1; }
+  "$build/tools/send/mfi-send" --udp --demo --rate $kTelemetryRate >"$session_dir/send.log" 2>&1 &
+  sender_pid=$!
+}
+
+session_stop() {
+  local pid
+  for pid in ${sender_pid:-} ${mfi_pid:-} ${cover_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  [[ -n ${session_dir:-} ]] && rm -rf "$session_dir"
+}
+
+# "FRAMES PICTURES" counted so far by the probe.
+session_counts() { od -An -t u8 -N16 "$session_dir/counts" | awk '{print $1, $2}'; }
+
+# CPU seconds (user + system, all threads) of a process so far.
+session_cpu_seconds() {
+  local ticks
+  ticks=$(sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}')
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.3f", t / hz}'
+}
+
+session_now() { date +%s.%N; }
