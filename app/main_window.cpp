@@ -3,15 +3,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <thread>
 
+#include "app/changed_area.h"
 #include "app/frame_loop.h"
 #include "app/settings_file.h"
 #include "display/page_context.h"
+#include "display/qt/row_bands.h"
 
 namespace mfi {
 namespace {
@@ -43,10 +46,14 @@ TForm1::TForm1()
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   OmegaScreen1.setFrameSink([this](const QImage& surface) {
-    // A copy: the canvas draws the next frame into its surface, and a frame
-    // that fails half-way must never reach the screen.
-    shown_ = surface.copy();
-    update();
+    const QRegion changed = ChangedTiles(shown_, surface);
+    // A picture that stands still (no telemetry, a paused simulator) needs no paint.
+    if (changed.isEmpty()) return;
+    // Shared, not copied: the canvas starts each frame on pixels of its own
+    // once the last ones are shared, so a frame that fails half-way never
+    // reaches the screen.
+    shown_ = surface;
+    update(WindowArea(changed, shown_.size(), size()));
   });
   if (!ServerSocket1.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
   FormCreate();
@@ -125,7 +132,7 @@ void TForm1::showAfterCreate() {
   show();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (shown_.isNull()) {
     painter.fillRect(rect(), palette().window());
@@ -134,7 +141,15 @@ void TForm1::paintEvent(QPaintEvent*) {
   // The surface is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(rect(), shown_);
+  // Only what changed is stretched, rectangle by rectangle and in bands of
+  // rows: clipped to one rectangle, each row is one span for the raster
+  // engine, and a band's spans are few enough to stay on this thread.
+  for (const QRect& part : event->region()) {
+    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
+      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
+      painter.drawImage(rect(), shown_);
+    }
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,11 +1,13 @@
 // Counts what the display does, for the benchmark scripts, without changing
-// it: loaded into `mfi` with LD_PRELOAD, it keeps two counters in the file
-// named by MFI_PROBE_COUNTS (two 64-bit numbers the scripts read with od):
+// it: loaded into `mfi` with LD_PRELOAD, it keeps three counters in the file
+// named by MFI_PROBE_COUNTS (64-bit numbers the scripts read with od):
 //   - frames: every frame holds the GUI thread for its 33 ms pause, and
 //     nothing else in the display sleeps that long, so each sleep of 25 to
 //     45 ms is one frame;
-//   - pictures: every window paint reaches the X server as one image put
-//     (through shared memory, or plainly when the server has none).
+//   - pictures: every window paint ends in one flush of the window's
+//     backing store to the window system;
+//   - pixels: what those flushes send to the X server (its image puts,
+//     through shared memory or plainly).
 // The calls are passed on unchanged; counting costs an atomic add.
 
 #include <dlfcn.h>
@@ -25,12 +27,12 @@ namespace {
 constexpr std::int64_t kShortestPauseNs = 25'000'000;
 constexpr std::int64_t kLongestPauseNs = 45'000'000;
 
-enum Counter { kFrames, kPictures, kCounterCount };
+enum Counter { kFrames, kPictures, kPixels, kCounterCount };
 
 std::uint64_t* counters = nullptr;
 
-void count(Counter counter) {
-  if (counters != nullptr) std::atomic_ref<std::uint64_t>(counters[counter]).fetch_add(1, std::memory_order_relaxed);
+void count(Counter counter, std::uint64_t amount = 1) {
+  if (counters != nullptr) std::atomic_ref<std::uint64_t>(counters[counter]).fetch_add(amount, std::memory_order_relaxed);
 }
 
 bool isFramePause(const timespec* duration) {
@@ -93,20 +95,34 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* connection, xcb_drawable_t
                                     std::int16_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint32_t,
                                     std::uint32_t);
   static const auto real = inLibrary<Put>("libxcb-shm.so.0", "xcb_shm_put_image");
-  count(kPictures);
+  count(kPixels, std::uint64_t{sourceWidth} * sourceHeight);
   return real(connection, drawable, gc, totalWidth, totalHeight, sourceX, sourceY, sourceWidth, sourceHeight, x, y,
               depth, format, sendEvent, segment, offset);
 }
 
-struct xcb_image_t;
+// Only its first fields, as libxcb-image lays them out.
+struct xcb_image_t {
+  std::uint16_t width;
+  std::uint16_t height;
+};
 
 xcb_void_cookie_t xcb_image_put(xcb_connection_t* connection, xcb_drawable_t drawable, xcb_gcontext_t gc,
                                 xcb_image_t* image, std::int16_t x, std::int16_t y, std::uint8_t leftPad) {
   using Put = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, xcb_image_t*, std::int16_t,
                                     std::int16_t, std::uint8_t);
   static const auto real = inLibrary<Put>("libxcb-image.so.0", "xcb_image_put");
-  count(kPictures);
+  if (image != nullptr) count(kPixels, std::uint64_t{image->width} * image->height);
   return real(connection, drawable, gc, image, x, y, leftPad);
+}
+
+// QBackingStore::flush(const QRegion&, QWindow*, const QPoint&), called by
+// Qt Widgets after each paint.
+void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* store, const void* region, void* window,
+                                                           const void* offset) {
+  using Flush = void (*)(void*, const void*, void*, const void*);
+  static const auto real = next<Flush>("_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
+  count(kPictures);
+  real(store, region, window, offset);
 }
 
 }  // extern "C"

@@ -5,7 +5,8 @@
 # window that has the focus, visible but not focused, and minimised. For each:
 # frames a second (the frames the display runs), pictures a second (the
 # paints it sends to the X server) and its CPU as a percentage of one core.
-# Prints "key value unit" lines.
+# Prints "key value unit" lines; with MFI_BENCH_SHOTS=DIR it also saves a
+# screenshot of each condition there.
 # Usage: display_pace.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/display_session.sh"
@@ -17,6 +18,7 @@ readonly kSettleSeconds=1
 readonly kMeasureSeconds=10
 
 session_start "$build" $kOuterWidth
+session_send "$build"
 sleep 2
 
 # Another X program's window: xmessage, WIDTHxHEIGHT+X+Y.
@@ -39,13 +41,14 @@ focused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 measure() {
   local name=$1 frames0 pictures0 frames1 pictures1 wall0 wall1 cpu0 cpu1
   sleep $kSettleSeconds
-  read -r frames0 pictures0 <<<"$(session_counts)"
+  read -r frames0 pictures0 _ <<<"$(session_counts)"
   wall0=$(session_now)
   cpu0=$(session_cpu_seconds "$mfi_pid")
   sleep $kMeasureSeconds
-  read -r frames1 pictures1 <<<"$(session_counts)"
+  read -r frames1 pictures1 _ <<<"$(session_counts)"
   wall1=$(session_now)
   cpu1=$(session_cpu_seconds "$mfi_pid")
+  [[ -n ${MFI_BENCH_SHOTS:-} ]] && import -window root "$MFI_BENCH_SHOTS/$name.png"
   awk -v n="$name" -v f=$((frames1 - frames0)) -v p=$((pictures1 - pictures0)) -v w0="$wall0" -v w1="$wall1" \
       -v c0="$cpu0" -v c1="$cpu1" 'BEGIN {
     s = w1 - w0

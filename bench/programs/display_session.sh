@@ -51,7 +51,7 @@ session_start_x() {
 }
 
 # session_start BUILD_DIR OUTER_WIDTH: the X server, then the display with
-# the probe and its window, then the sender. Sets mfi_pid and mfi_window.
+# the probe and its window. Sets mfi_pid and mfi_window.
 session_start() {
   local build=$1 width=$2
   session_start_x
@@ -62,7 +62,11 @@ session_start() {
   mfi_pid=$!
   find_window() { mfi_window=$(xdotool search --onlyvisible --name "^$kCaption" 2>/dev/null | head -n 1) && [[ -n $mfi_window ]]; }
   session_eventually find_window || { cat "$session_dir/mfi.log" >&2; echo "no display window" >&2; exit 1; }
-  "$build/tools/send/mfi-send" --udp --demo --rate $kTelemetryRate >"$session_dir/send.log" 2>&1 &
+}
+
+# session_send BUILD_DIR: the demo flight at 60 lines a second. Sets sender_pid.
+session_send() {
+  "$1/tools/send/mfi-send" --udp --demo --rate $kTelemetryRate >"$session_dir/send.log" 2>&1 &
   sender_pid=$!
 }
 
@@ -75,8 +79,8 @@ session_stop() {
   [[ -n ${session_dir:-} ]] && rm -rf "$session_dir"
 }
 
-# "FRAMES PICTURES" counted so far by the probe.
-session_counts() { od -An -t u8 -N16 "$session_dir/counts" | awk '{print $1, $2}'; }
+# "FRAMES PICTURES PIXELS" counted so far by the probe.
+session_counts() { od -An -t u8 -N24 -w24 "$session_dir/counts" | awk '{print $1, $2, $3}'; }
 
 # CPU seconds (user + system, all threads) of a process so far.
 session_cpu_seconds() {

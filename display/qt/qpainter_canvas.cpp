@@ -22,6 +22,7 @@
 #include "display/frame_error.h"
 #include "display/sprite_placement.h"
 #include "display/qt/artwork_loader.h"
+#include "display/qt/row_bands.h"
 
 namespace mfi {
 
@@ -44,11 +45,6 @@ constexpr QImage::Format kSurfaceFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr double kScreenDotsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 constexpr double kMaxSectorRadius = 1000;
-// The raster engine hands a blend of many rows to Qt's thread pool. On a
-// machine shared with the simulator the hand-over costs more than the blend
-// (it about doubles a frame's CPU time), so large draws go in bands of rows
-// small enough to stay on the calling thread.
-constexpr int kBandRows = 64;
 // The raster engine holds device coordinates in 26.6 fixed point (about
 // +-2^25); a visible sprite stretched beyond this reach is refused instead.
 constexpr double kRasterReach = 1 << 24;
@@ -196,19 +192,7 @@ void QPainterCanvas::drawPicture(const QImage& pixels, const Sprite& sprite, std
 void QPainterCanvas::inBands(double top, double bottom, const std::function<void()>& draw) {
   const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
   const int endRow = std::min(kSurfaceHeight, static_cast<int>(std::ceil(bottom)));
-  if (endRow - firstRow <= kBandRows) {
-    draw();
-    return;
-  }
-  // The clip is given in device pixels, whatever the world transform.
-  const QTransform world = painter_->transform();
-  for (int row = firstRow; row < endRow; row += kBandRows) {
-    painter_->resetTransform();
-    painter_->setClipRect(QRect(0, row, kSurfaceWidth, std::min(kBandRows, endRow - row)));
-    painter_->setTransform(world);
-    draw();
-  }
-  painter_->setClipping(false);
+  InRowBands(*painter_, firstRow, endRow, kSurfaceWidth, draw);
 }
 
 void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int points, FontStyle style) {

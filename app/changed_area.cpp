@@ -1,0 +1,81 @@
+#include "app/changed_area.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace mfi {
+namespace {
+
+// Wide, flat tiles: a moving needle marks few pixels beyond its own, and
+// comparing them costs a fraction of the stretching they save.
+constexpr int kTileWidth = 64;
+constexpr int kTileHeight = 16;
+
+// Window coordinate of a picture coordinate, rounded down or up.
+int scaledDown(int coordinate, int picture, int window) {
+  return static_cast<int>(std::int64_t{coordinate} * window / picture);
+}
+int scaledUp(int coordinate, int picture, int window) {
+  return static_cast<int>((std::int64_t{coordinate} * window + picture - 1) / picture);
+}
+
+}  // namespace
+
+QRegion ChangedTiles(const QImage& previous, const QImage& next) {
+  if (previous.size() != next.size() || previous.format() != next.format() || next.depth() % 8 != 0) {
+    return QRegion(next.rect());
+  }
+  const int pixelBytes = next.depth() / 8;
+  const auto differ = [&](int row, int left, int width) {
+    return std::memcmp(previous.constScanLine(row) + left * pixelBytes, next.constScanLine(row) + left * pixelBytes,
+                       static_cast<std::size_t>(width * pixelBytes)) != 0;
+  };
+  // Sorted by top, then left, with side-by-side tiles joined: as QRegion takes them.
+  std::vector<QRect> tiles;
+  std::vector<int> changedRows;
+  for (int top = 0; top < next.height(); top += kTileHeight) {
+    const int height = std::min(kTileHeight, next.height() - top);
+    changedRows.clear();
+    for (int row = top; row < top + height; ++row) {
+      if (differ(row, 0, next.width())) changedRows.push_back(row);
+    }
+    if (changedRows.empty()) continue;
+    bool joinable = false;
+    for (int left = 0; left < next.width(); left += kTileWidth) {
+      const int width = std::min(kTileWidth, next.width() - left);
+      const bool changed =
+          std::any_of(changedRows.begin(), changedRows.end(), [&](int row) { return differ(row, left, width); });
+      if (changed && joinable) {
+        tiles.back().setRight(left + width - 1);
+      } else if (changed) {
+        tiles.emplace_back(left, top, width, height);
+      }
+      joinable = changed;
+    }
+  }
+  QRegion region;
+  region.setRects(tiles.data(), static_cast<int>(tiles.size()));
+  return region;
+}
+
+QRegion WindowArea(const QRegion& area, QSize picture, QSize window) {
+  if (picture.isEmpty() || window.isEmpty()) return {};
+  // A window pixel blends the picture pixels nearest its centre: those that
+  // a changed pixel reaches lie within one picture pixel of it.
+  QRegion shown;
+  for (const QRect& rect : area) {
+    const int left = scaledDown(std::max(0, rect.left() - 1), picture.width(), window.width());
+    const int top = scaledDown(std::max(0, rect.top() - 1), picture.height(), window.height());
+    const int right = scaledUp(rect.right() + 2, picture.width(), window.width());
+    const int bottom = scaledUp(rect.bottom() + 2, picture.height(), window.height());
+    shown += QRect(left, top, std::min(right, window.width()) - left, std::min(bottom, window.height()) - top);
+  }
+  return shown;
+}
+
+}  // namespace mfi

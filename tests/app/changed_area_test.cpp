@@ -1,0 +1,84 @@
+#include "app/changed_area.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mfi {
+namespace {
+
+constexpr QSize kSurface{1024, 650};
+
+// A picture with something in every pixel, as the flight page has.
+QImage Picture() {
+  QImage picture(kSurface, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+  }
+  return picture;
+}
+
+QImage WithPixels(QImage picture, const std::vector<QPoint>& points) {
+  for (const QPoint& point : points) picture.setPixel(point, ~picture.pixel(point) | 0xFF000000u);
+  return picture;
+}
+
+// The picture stretched over a window as the main window paints it.
+QImage Stretched(const QImage& picture, QSize window) {
+  QImage shown(window, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&shown);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(shown.rect(), picture);
+  return shown;
+}
+
+TEST(ChangedTiles, EqualPicturesChangeNothingAndAFirstPictureChangesEverything) {
+  const QImage picture = Picture();
+  EXPECT_TRUE(ChangedTiles(picture, picture.copy()).isEmpty());
+  EXPECT_EQ(ChangedTiles(QImage(), picture), QRegion(picture.rect()));
+  EXPECT_EQ(ChangedTiles(picture.scaled(512, 325), picture), QRegion(picture.rect()));
+}
+
+TEST(ChangedTiles, ChangedPixelsMarkTheirTilesOnly) {
+  const QImage before = Picture();
+  // Two tiles side by side in the first row of tiles, one far away in the last.
+  const QImage after = WithPixels(before, {{70, 3}, {130, 15}, {1023, 649}});
+  const QRegion expected = QRegion(64, 0, 128, 16) + QRegion(960, 640, 64, 10);
+  EXPECT_EQ(ChangedTiles(before, after), expected);
+}
+
+TEST(WindowArea, UnstretchedAreaGrowsByThePixelsSampledBesideIt) {
+  const QRegion area(64, 16, 64, 16);
+  EXPECT_EQ(WindowArea(area, kSurface, kSurface), QRegion(63, 15, 66, 18));
+  EXPECT_EQ(WindowArea(QRegion(0, 0, 64, 16), kSurface, kSurface), QRegion(0, 0, 65, 17));
+  EXPECT_TRUE(WindowArea(area, kSurface, QSize()).isEmpty());
+}
+
+// Every window pixel that a changed picture pixel alters lies in the area,
+// for window sizes a cockpit uses: smaller, larger, and unstretched.
+TEST(WindowArea, HoldsEveryWindowPixelThatChanges) {
+  const QImage before = Picture();
+  const QImage after = WithPixels(before, {{0, 0}, {63, 15}, {64, 16}, {500, 300}, {1023, 0}, {0, 649}, {1023, 649}});
+  const QRegion changed = ChangedTiles(before, after);
+  for (const QSize window : {QSize(1022, 615), QSize(1024, 640), QSize(800, 500), QSize(1900, 1187), kSurface}) {
+    const QImage shownBefore = Stretched(before, window);
+    const QImage shownAfter = Stretched(after, window);
+    const QRegion area = WindowArea(changed, kSurface, window);
+    int changedPixels = 0;
+    for (int y = 0; y < window.height(); ++y) {
+      for (int x = 0; x < window.width(); ++x) {
+        if (shownBefore.pixel(x, y) == shownAfter.pixel(x, y)) continue;
+        ++changedPixels;
+        ASSERT_TRUE(area.contains(QPoint(x, y))) << window.width() << "x" << window.height() << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(changedPixels, 0);
+  }
+}
+
+}  // namespace
+}  // namespace mfi
