@@ -31,7 +31,7 @@ inline double P95(const std::vector<double>& sample) { return Percentile(sample,
 
 // One figure for bench/run.sh: a key, its value and its unit.
 inline void PrintFigure(const char* key, double value, const char* unit) {
-  std::printf("%s %.4g %s\n", key, value, unit);
+  std::printf("%s %.6g %s\n", key, value, unit);
 }
 
 }  // namespace mfi::bench

@@ -1,11 +1,124 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of a build and prints its figures: bench/run.sh BUILD_DIR
-set -euo pipefail
-build=${1:-build/release}
-status=0
-for program in "$build"/bench/*_bench; do
-  [ -x "$program" ] || continue
-  echo "== $(basename "$program")"
-  "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || status=1
+# Runs every benchmark of a build, each in its own process, then prints one
+# table of their figures beside the bounds the display must keep:
+#   bench/run.sh BUILD_DIR
+# The window benchmarks need Xvfb, openbox, xdotool, xmessage and, for the
+# instruction counts, valgrind (scripts/deps.sh installs them). Times are CPU
+# times where the figure is a cost; the machine may be shared, so the table
+# also gives its load. About four minutes.
+set -uo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+bench=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+readonly kCallgrindFewFrames=8
+readonly kCallgrindManyFrames=40
+
+failed=()
+# step NAME COMMAND...: its "key value unit" lines go to $out/NAME.
+step() {
+  local name=$1
+  shift
+  echo "== $name" >&2
+  if "$@" >"$out/$name" 2>"$out/$name.err"; then
+    cat "$out/$name" >&2
+  else
+    echo "$name failed (status $?):" >&2
+    cat "$out/$name" "$out/$name.err" >&2
+    failed+=("$name")
+  fi
+}
+
+# Google Benchmark's medians as "NAME_lines_per_second VALUE".
+telemetry() {
+  "$build/bench/telemetry_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null |
+    awk -F, 'NR == 1 {for (k = 1; k <= NF; ++k) column[$k] = k; next}
+             $1 ~ /_median"$/ {name = $1; gsub(/"|_median/, "", name); print name "_lines_per_second", $column["items_per_second"], "/s"}'
+}
+
+# Instructions of N frames under callgrind, for two N: the difference per
+# frame leaves start-up out.
+frame_instructions() {
+  local frames total
+  for frames in $kCallgrindFewFrames $kCallgrindManyFrames; do
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$frames" \
+      "$build/bench/frame_bench" --frames $frames >/dev/null 2>&1 || return 1
+  done
+  awk -v few=$kCallgrindFewFrames -v many=$kCallgrindManyFrames '
+    /^totals:/ {total[FILENAME ~ ("\\." many "$") ? "many" : "few"] = $2}
+    END {printf "instructions_per_frame %.3f M\n", (total["many"] - total["few"]) / (many - few) / 1e6}' \
+    "$out/callgrind.$kCallgrindFewFrames" "$out/callgrind.$kCallgrindManyFrames"
+}
+
+# The frame rates the listeners' load tests print (frames on the recording canvas).
+load_tests() {
+  "$build/tests/mfi_net_tests" --gtest_filter='TcpLoadTest.*' 2>/dev/null | grep -E '^(500 connections|10 MiB|50 senders)'
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+step parse telemetry
+step frame env QT_QPA_PLATFORM=offscreen "$build/bench/frame_bench"
+step frame_callgrind frame_instructions
+step latency bash "$bench/programs/latency.sh" "$build"
+step cpu bash "$bench/programs/display_cpu.sh" "$build"
+step display_callgrind bash "$bench/programs/display_instructions.sh" "$build"
+step pace bash "$bench/programs/display_pace.sh" "$build"
+step load load_tests
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The table: each row reads its figures by step and key; "-" where a step failed.
+figure() {
+  [[ -s $out/$1 ]] || { echo -; return; }
+  awk -v key="$2" '$1 == key {print $2; found = 1} END {if (!found) print "-"}' "$out/$1"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a + 0 > 0 && b + 0 > 0) printf "%.1f", a / b; else print "-"}'; }
+round() { awk -v v="$1" -v d="$2" 'BEGIN {if (v == "-") print v; else printf "%." d "f", v}'; }
+millions() { awk -v v="$1" 'BEGIN {if (v == "-") print v; else printf "%.2f M", v / 1e6}'; }
+# verdict VALUE BOUND: "ok" when VALUE <= BOUND.
+verdict() { awk -v v="$1" -v b="$2" 'BEGIN {if (v == "-") print "?"; else print (v + 0 <= b + 0 ? "ok" : "OVER")}'; }
+row() { printf '%-46s %-30s %-16s %s\n' "$@"; }
+
+echo
+echo "Zelvar MFI benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "machine: $(nproc) x $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo); load average $load_before before, $load_after after"
+echo
+row "figure" "measured" "bound" ""
+row "parse: 30-value lines a second" "$(millions "$(figure parse Parse_lines_per_second)")" "" ""
+row "  strtod baseline, lines a second" "$(millions "$(figure parse StrtodBaseline_lines_per_second)")" "" ""
+row "  parser / baseline" "$(ratio "$(figure parse Parse_lines_per_second)" "$(figure parse StrtodBaseline_lines_per_second)")x" "" ""
+row "framer: lines a second (1460-byte reads)" "$(millions "$(figure parse Framer_lines_per_second)")" "" ""
+frame_median=$(figure frame frame_median)
+frame_ratio=$(figure frame ratio)
+row "frame: CPU median / p95 (ms)" "$(round "$frame_median" 2) / $(round "$(figure frame frame_p95)" 2)" "median <= 3" "$(verdict "$frame_median" 3)"
+row "  copy floor median / p95 (ms)" "$(round "$(figure frame floor_median)" 2) / $(round "$(figure frame floor_p95)" 2)" "" ""
+row "  frame / floor (medians)" "$(round "$frame_ratio" 1)x" "<= 10x" "$(verdict "$frame_ratio" 10)"
+row "  instructions a frame (callgrind)" "$(round "$(figure frame_callgrind instructions_per_frame)" 2) M" "" ""
+latency_p95=$(figure latency latency_p95)
+row "latency: median / p95 / max (ms)" \
+  "$(round "$(figure latency latency_median)" 1) / $(round "$latency_p95" 1) / $(round "$(figure latency latency_max)" 1)" \
+  "p95 <= 70" "$(verdict "$latency_p95" 70)"
+cpu=$(figure cpu cpu_percent)
+row "display CPU, 60 lines/s, 30 s (% of a core)" \
+  "$cpu (thirds $(figure cpu cpu_percent_thirds_least)-$(figure cpu cpu_percent_thirds_most))" "<= 15" "$(verdict "$cpu" 15)"
+row "  at frames a second" "$(figure cpu frames_per_second)" "" ""
+row "  CPU a frame (ms)" "$(figure cpu cpu_per_frame)" "" ""
+row "  without telemetry (% of a core)" "$(figure cpu idle.cpu_percent)" "" ""
+row "  instructions a frame, whole display" "$(round "$(figure display_callgrind instructions_per_frame)" 2) M" "" ""
+row "  pixels sent to X a frame" "$(figure cpu pixels_sent_per_frame)" "" ""
+row "  X server CPU beside it (% of a core)" "$(figure cpu xserver_cpu_percent)" "" ""
+peak=$(figure cpu peak_rss)
+row "display peak RSS (MB)" "$peak" "<= 120" "$(verdict "$peak" 120)"
+for condition in front covered unfocused minimised; do
+  row "pace $condition: frames / pictures a second" \
+    "$(figure pace "$condition.frames_per_second") / $(figure pace "$condition.pictures_per_second")" "" ""
 done
-exit $status
+echo "  (window $(figure cpu window_client) px; pictures: paints sent to the X server)"
+echo "load tests (tests/net/reliability_test.cpp):"
+sed 's/^/  /' "$out/load" 2>/dev/null
+
+if ((${#failed[@]})); then
+  echo "failed: ${failed[*]}"
+  exit 1
+fi

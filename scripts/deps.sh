@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang
   xvfb xauth x11-utils xdotool imagemagick openbox
+  valgrind iproute2
 )
 
 missing=()

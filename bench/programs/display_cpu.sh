@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The display's CPU use as a cockpit runs it: `mfi` under Xvfb and openbox,
 # its window 1024 pixels wide (the width it takes without saved settings),
-# frames at their own pace (at most 30 a second). First 10 s without
-# telemetry (the simulator paused or not started), then, after a warm-up,
-# 30 s with the demo flight arriving at 60 lines a second over UDP: user +
-# system seconds of all its threads as a percentage of one core (also the
-# least and most of the three 10 s thirds), CPU per frame, frames and
-# pictures a second, pixels sent to the X server, peak resident memory; and the X server's CPU beside it,
-# which the display causes but does not pay. Prints "key value unit" lines.
+# frames at their own pace (at most 30 a second). After start-up, 10 s
+# without telemetry (the simulator paused or not started); then, after a
+# warm-up, 30 s with the demo flight arriving at 60 lines a second over UDP.
+# Figures: user + system seconds of all its threads as a percentage of one
+# core (also the least and most of the three 10 s thirds), CPU per frame,
+# frames and pictures a second, pixels sent to the X server a frame, peak
+# resident memory, and the X server's CPU beside it, which the display
+# causes but does not pay. Prints "key value unit" lines.
 # Usage: display_cpu.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/display_session.sh"
@@ -15,6 +16,7 @@ session_isolate "$@"
 build=$(cd "${1:?usage: display_cpu.sh BUILD_DIR}" && pwd)
 
 readonly kOuterWidth=1024
+readonly kStartSeconds=5
 readonly kWarmUpSeconds=3
 readonly kSpanSeconds=10
 
@@ -22,7 +24,7 @@ readonly kSpanSeconds=10
 sample() { echo "$(session_now) $(session_cpu_seconds "$mfi_pid") $(session_counts) $(session_cpu_seconds "$xvfb_pid")"; }
 
 session_start "$build" $kOuterWidth
-sleep $kWarmUpSeconds
+sleep $kStartSeconds
 idle=("$(sample)")
 sleep $kSpanSeconds
 idle+=("$(sample)")

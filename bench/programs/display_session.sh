@@ -26,10 +26,10 @@ session_isolate() {
   fi
 }
 
-# Waits up to ten seconds for a command to succeed.
+# Waits up to ten seconds (session_wait_tenths) for a command to succeed.
 session_eventually() {
   local try
-  for try in $(seq 100); do
+  for try in $(seq "${session_wait_tenths:-100}"); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
@@ -50,14 +50,16 @@ session_start_x() {
   session_eventually xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
 }
 
-# session_start BUILD_DIR OUTER_WIDTH: the X server, then the display with
-# the probe and its window. Sets mfi_pid and mfi_window.
+# session_start BUILD_DIR OUTER_WIDTH [COMMAND...]: the X server, then the
+# display with the probe and its window; a command given runs the display
+# (valgrind, for one). Sets mfi_pid and mfi_window.
 session_start() {
   local build=$1 width=$2
+  shift 2
   session_start_x
   printf '100\r\n50\r\n%s\r\n1\r\nudp\r\n' "$width" >"$session_dir/config.txt"
   (cd "$session_dir" &&
-     MFI_PROBE_COUNTS="$session_dir/counts" LD_PRELOAD="$build/bench/libmfi_frame_probe.so" exec "$build/app/mfi") \
+     MFI_PROBE_COUNTS="$session_dir/counts" LD_PRELOAD="$build/bench/libmfi_frame_probe.so" exec "$@" "$build/app/mfi") \
     >"$session_dir/mfi.log" 2>&1 &
   mfi_pid=$!
   find_window() { mfi_window=$(xdotool search --onlyvisible --name "^$kCaption" 2>/dev/null | head -n 1) && [[ -n $mfi_window ]]; }

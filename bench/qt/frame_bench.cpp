@@ -5,18 +5,11 @@
 // operations cover (the clear included). Frames and floors alternate, so
 // both see the same machine.
 //
-// Also measured, because the window does them for every frame: the copy of
-// the finished surface it keeps, and painting that copy into a window's
-// backing store, stretched to 1024 x 640 (the window's size without saved
-// settings) and unstretched.
-//
 //   frame_bench              prints "key value unit" lines
 //   frame_bench --frames N   only draws N frames after the warm-up (for
 //                            instruction counts under callgrind)
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <charconv>
@@ -41,10 +34,6 @@ namespace {
 constexpr int kRounds = 250;
 // The outer width whose locked height is the surface's.
 constexpr int kOuterWidth = 1040;
-// The window's client area when no settings were saved and no window manager adds a frame.
-constexpr QSize kStretchedWindow{1024, 640};
-// As Qt keeps an X11 window's backing store.
-constexpr QImage::Format kBackingStoreFormat = QImage::Format_ARGB32_Premultiplied;
 
 // The window as a frame sees it, standing still: the height lock, the fade and
 // the pause cost no drawing, and a pause costs no CPU.
@@ -61,18 +50,6 @@ struct Moment {
   FlightState state;
   std::size_t coveredBytes = 0;
 };
-
-struct Samples {
-  std::vector<double> frame, floor, copy, paintStretched, paintUnstretched;
-};
-
-// Paints the kept surface into a backing store as the window's paint event does.
-void paintWindow(QImage& backingStore, const QImage& shown) {
-  QPainter painter(&backingStore);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(backingStore.rect(), shown);
-}
 
 template <typename Work>
 double cpuMilliseconds(Work&& work) {
@@ -117,44 +94,36 @@ int run(int framesOnly) {
   std::vector<unsigned char> from(mostBytes, 0x5A);
   std::vector<unsigned char> to(mostBytes);
   volatile unsigned char copied = 0;
-  QImage stretched(kStretchedWindow, kBackingStoreFormat);
-  QImage unstretched(QSize(kSurfaceWidth, kSurfaceHeight), kBackingStoreFormat);
-  Samples samples;
+  std::vector<double> frames;
+  std::vector<double> floors;
   std::vector<std::vector<double>> perMoment(moments.size());
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t m = 0; m < moments.size(); ++m) {
       Moment& moment = moments[m];
       PageContext page{moment.state, canvas, sprites};
       const double frame = cpuMilliseconds([&] { RunFrame(window, page, kFlightPage); });
-      samples.frame.push_back(frame);
+      frames.push_back(frame);
       perMoment[m].push_back(frame);
-      samples.floor.push_back(cpuMilliseconds([&] {
+      floors.push_back(cpuMilliseconds([&] {
         std::memcpy(to.data(), from.data(), moment.coveredBytes);
         copied = to[moment.coveredBytes - 1];
       }));
-      QImage shown;
-      samples.copy.push_back(cpuMilliseconds([&] { shown = canvas.surface().copy(); }));
-      samples.paintStretched.push_back(cpuMilliseconds([&] { paintWindow(stretched, shown); }));
-      samples.paintUnstretched.push_back(cpuMilliseconds([&] { paintWindow(unstretched, shown); }));
     }
   }
 
   double coveredPixels = 0;
   for (const Moment& moment : moments) coveredPixels += static_cast<double>(moment.coveredBytes / 4);
-  PrintFigure("frames", static_cast<double>(samples.frame.size()), "");
+  PrintFigure("frames", static_cast<double>(frames.size()), "");
   PrintFigure("covered_pixels", coveredPixels / static_cast<double>(moments.size()), "px");
-  PrintFigure("frame_median", Median(samples.frame), "ms");
-  PrintFigure("frame_p95", P95(samples.frame), "ms");
-  PrintFigure("floor_median", Median(samples.floor), "ms");
-  PrintFigure("floor_p95", P95(samples.floor), "ms");
-  PrintFigure("ratio", Median(samples.frame) / Median(samples.floor), "x");
+  PrintFigure("frame_median", Median(frames), "ms");
+  PrintFigure("frame_p95", P95(frames), "ms");
+  PrintFigure("floor_median", Median(floors), "ms");
+  PrintFigure("floor_p95", P95(floors), "ms");
+  PrintFigure("ratio", Median(frames) / Median(floors), "x");
   for (std::size_t m = 0; m < moments.size(); ++m) {
     const std::string key = "frame_median." + std::string(moments[m].name);
     PrintFigure(key.c_str(), Median(perMoment[m]), "ms");
   }
-  PrintFigure("copy_median", Median(samples.copy), "ms");
-  PrintFigure("paint_stretched_median", Median(samples.paintStretched), "ms");
-  PrintFigure("paint_unstretched_median", Median(samples.paintUnstretched), "ms");
   return 0;
 }
 

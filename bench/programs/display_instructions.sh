@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The whole display's instructions per frame, which do not drift with the
+# machine's load: `mfi` under valgrind's callgrind (all its threads), under
+# Xvfb and openbox with its window 1024 pixels wide and the demo flight
+# arriving at 60 lines a second over UDP. After start-up the counts are
+# zeroed, 20 s later dumped, and divided by the frames run in between (under
+# callgrind the display runs about a dozen frames a second, each as it
+# would at full speed). Prints "key value unit" lines.
+# Usage: display_instructions.sh BUILD_DIR
+set -euo pipefail
+source "$(dirname "$0")/display_session.sh"
+session_isolate "$@"
+build=$(cd "${1:?usage: display_instructions.sh BUILD_DIR}" && pwd)
+
+readonly kOuterWidth=1024
+readonly kWarmUpSeconds=5
+readonly kMeasureSeconds=20
+
+session_wait_tenths=600  # start-up under valgrind
+session_start "$build" $kOuterWidth valgrind --tool=callgrind --callgrind-out-file=callgrind.out
+session_send "$build"
+sleep $kWarmUpSeconds
+callgrind_control --zero "$mfi_pid" >/dev/null 2>&1
+read -r frames0 pictures0 pixels0 <<<"$(session_counts)"
+sleep $kMeasureSeconds
+read -r frames1 pictures1 pixels1 <<<"$(session_counts)"
+callgrind_control --dump "$mfi_pid" >/dev/null 2>&1
+session_eventually test -s "$session_dir/callgrind.out.1" || { echo "callgrind wrote no dump" >&2; exit 1; }
+instructions=$(awk '/^totals:/ {print $2}' "$session_dir/callgrind.out.1")
+awk -v i="$instructions" -v f=$((frames1 - frames0)) -v p=$((pixels1 - pixels0)) 'BEGIN {
+  printf "frames %d\n", f
+  printf "instructions_per_frame %.3f M\n", i / f / 1e6
+  printf "pixels_sent_per_frame %.0f px\n", p / f
+}'
