@@ -37,14 +37,26 @@ session_eventually() {
 }
 
 # An X server with openbox: sets session_dir (a temporary directory, the
-# current one of the programs started), DISPLAY and xvfb_pid.
+# current one of the programs started), DISPLAY and xvfb_pid. Xvfb picks a
+# free display itself; on a machine where others start X servers too, the
+# one it picked can be lost to a race, and it is started again.
 session_start_x() {
   session_dir=$(mktemp -d)
   trap session_stop EXIT
-  Xvfb -displayfd 3 -screen 0 $kScreen -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
-  xvfb_pid=$!
-  session_eventually test -s "$session_dir/display" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(cat "$session_dir/display")
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$session_dir/display"
+    Xvfb -displayfd 3 -screen 0 $kScreen -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+    xvfb_pid=$!
+    if session_eventually test -s "$session_dir/display"; then
+      export DISPLAY=:$(cat "$session_dir/display")
+      if session_eventually xprop -root >/dev/null 2>&1; then break; fi
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  [[ -n $xvfb_pid ]] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
   wm_pid=$!
   session_eventually xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1

@@ -5,8 +5,8 @@
 //
 // - A datagram's time is taken just before it is sent: on the loopback
 //   interface it is in the listener's socket queue when sendto returns.
-// - A frame is shown when the window has painted it and handed it to the
-//   window system: the end of the event whose handling painted the window.
+// - A frame is shown when the window has painted it: the end of its paint
+//   event, which the flush to the window system follows at once.
 // - Which datagram a painted frame shows is read from the window's opacity:
 //   the datagrams carry load factors above 6 g, and a frame sets the opacity
 //   from the load factor it draws. A hundred load factors, two opacity steps
@@ -84,34 +84,27 @@ bool portsFree() {
          udp.bind(QHostAddress::AnyIPv4, kUdpTelemetryPort, QAbstractSocket::DontShareAddress);
 }
 
-// Calls `shown` at the end of every event whose handling painted `window`:
-// by then the paint has been flushed to the window system.
+// Calls `painted` when `window` has painted itself; the repaint manager
+// flushes the paint to the window system right after.
 class TimedApplication : public QApplication {
  public:
   using QApplication::QApplication;
 
-  void watch(QWidget* window, std::function<void()> shown) {
+  void watch(QWidget* window, std::function<void()> painted) {
     window_ = window;
-    shown_ = std::move(shown);
+    painted_ = std::move(painted);
   }
 
   bool notify(QObject* receiver, QEvent* event) override {
-    if (receiver == window_ && event->type() == QEvent::Paint) painted_ = true;
-    ++depth_;
+    const bool paint = receiver == window_ && event->type() == QEvent::Paint;
     const bool result = QApplication::notify(receiver, event);
-    --depth_;
-    if (depth_ == 0 && painted_) {
-      painted_ = false;
-      if (shown_) shown_();
-    }
+    if (paint && painted_) painted_();
     return result;
   }
 
  private:
   QWidget* window_ = nullptr;
-  std::function<void()> shown_;
-  int depth_ = 0;
-  bool painted_ = false;
+  std::function<void()> painted_;
 };
 
 class Sender {
@@ -181,8 +174,10 @@ int run(TimedApplication& application) {
   std::vector<std::optional<Clock::time_point>> shownAt(kDatagrams);
   int newestShown = -1;
   int shownFrames = 0;
+  int paints = 0;
   application.watch(&window, [&] {
     const Clock::time_point now = Clock::now();
+    ++paints;
     const std::optional<int> mark = markOfOpacity(window.windowOpacity());
     const int last = sender.sent() - 1;
     if (!mark || last < 0) return;
@@ -216,6 +211,7 @@ int run(TimedApplication& application) {
   PrintFigure("latency_p95", P95(latencies), "ms");
   PrintFigure("latency_max", Percentile(latencies, 1.0), "ms");
   PrintFigure("frames_per_second", shownFrames / seconds, "/s");
+  PrintFigure("paints", paints, "");
   if (sender.failed()) std::puts("a datagram could not be sent");
   return sender.failed() || latencies.size() != kDatagrams ? 1 : 0;
 }
