@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "app/main_window.h"
 #include "app/termination_signals.h"
@@ -25,6 +27,10 @@ int main(int argc, char* argv[]) {
     Form1.showAfterCreate();
     return QApplication::exec();
   } catch (const mfi::StartupFailure&) {
+    return EXIT_FAILURE;
+  } catch (const std::exception& error) {
+    // Nothing the window could show: the system refused a thread or a timer.
+    std::fprintf(stderr, "mfi: %s\n", error.what());
     return EXIT_FAILURE;
   }
 }

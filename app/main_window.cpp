@@ -45,15 +45,15 @@ TForm1::TForm1()
   // Every pixel is painted from the surface; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // Runs on the drawing thread, while the GUI thread is held by the pause.
   OmegaScreen1.setFrameSink([this](const QImage& surface) {
-    const QRegion changed = ChangedTiles(shown_, surface);
+    drawnChange_ = ChangedTiles(shown_, surface);
     // A picture that stands still (no telemetry, a paused simulator) needs no paint.
-    if (changed.isEmpty()) return;
+    if (drawnChange_.isEmpty()) return;
     // Shared, not copied: the canvas starts each frame on pixels of its own
     // once the last ones are shared, so a frame that fails half-way never
     // reaches the screen.
     shown_ = surface;
-    update(WindowArea(changed, shown_.size(), size()));
   });
   if (!ServerSocket1.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
   FormCreate();
@@ -172,13 +172,27 @@ void TForm1::setOuterHeight(int height) {
   if (clientHeight != this->height()) resize(width(), clientHeight);
 }
 
-void TForm1::setOpacity(int opacity) {
-  if (opacity == opacity_) return;
-  opacity_ = opacity;
-  setWindowOpacity(opacity / static_cast<double>(kOpaque));
+void TForm1::setOpacity(int opacity) { drawnOpacity_ = opacity; }
+
+void TForm1::pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) {
+  drawing_.start(draw);
+  std::this_thread::sleep_for(pause);
+  const std::exception_ptr error = drawing_.wait();
+  showDrawnFrame();
+  if (error) std::rethrow_exception(error);
 }
 
-void TForm1::pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void TForm1::showDrawnFrame() {
+  if (drawnOpacity_ != opacity_) {
+    opacity_ = drawnOpacity_;
+    setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
+  }
+  if (drawnChange_.isEmpty()) return;
+  // Shown now, as the frame's last phase, rather than from a later turn of
+  // the event loop, where the next frame could come first.
+  repaint(WindowArea(drawnChange_, shown_.size(), size()));
+  drawnChange_ = QRegion();
+}
 
 void TForm1::setOuterWidth(int width) {
   resize(width - (frameGeometry().width() - this->width()), height());

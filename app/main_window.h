@@ -5,6 +5,7 @@
 // the sprites and the frame timer.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/drawing_thread.h"
 #include "app/error_report.h"
 #include "app/frame_timer.h"
 #include "display/display_setup.h"
@@ -61,7 +63,10 @@ class TForm1 : public QWidget, private FrameWindow {
   int outerWidth() const override;
   void setOuterHeight(int height) override;
   void setOpacity(int opacity) override;
-  void pause(std::chrono::milliseconds duration) override;
+  // The picture is drawn on the drawing thread while the GUI thread sleeps;
+  // its opacity and its changed pixels reach the window afterwards.
+  void pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) override;
+  void showDrawnFrame();
 
   void readSettings();
   void setOuterWidth(int width);
@@ -79,10 +84,14 @@ class TForm1 : public QWidget, private FrameWindow {
   std::optional<FlightPageSprites> sprites_;
   QImage shown_;  // the last finished frame
   int opacity_ = kOpaque;
+  // What the last drawing did to the window, until the pause has ended.
+  int drawnOpacity_ = kOpaque;
+  QRegion drawnChange_;  // in surface pixels
   bool centreAtShow_ = false;
   // The outer width the settings asked for, until the window manager's frame
   // is known and the client width can be set from it.
   std::optional<int> outerWidthToReach_;
+  DrawingThread drawing_;
 };
 
 }  // namespace mfi

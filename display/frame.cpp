@@ -21,13 +21,14 @@ int FadeOpacity(double normalLoad) {
 
 void RunFrame(FrameWindow& window, PageContext& page, int currentPage) {
   window.setOuterHeight(LockedHeight(window.outerWidth()));
-  window.pause(kFramePause);
-  page.canvas.ClearFrame(255, 255, 255, 255);
-  page.canvas.BeginFrame();
-  page.canvas.SetSmoothing(true);
-  window.setOpacity(FadeOpacity(page.state.NormalLoad));
-  if (currentPage == kFlightPage) DrawFlightPage(page);
-  page.canvas.EndFrame();
+  window.pauseThenDraw(kFramePause, [&] {
+    page.canvas.ClearFrame(255, 255, 255, 255);
+    page.canvas.BeginFrame();
+    page.canvas.SetSmoothing(true);
+    window.setOpacity(FadeOpacity(page.state.NormalLoad));
+    if (currentPage == kFlightPage) DrawFlightPage(page);
+    page.canvas.EndFrame();
+  });
 }
 
 }  // namespace mfi

@@ -3,6 +3,7 @@
 // begin, smoothing, fade, the page, end.
 
 #include <chrono>
+#include <functional>
 
 #include "display/page_context.h"
 
@@ -20,7 +21,13 @@ class FrameWindow {
   virtual int outerWidth() const = 0;
   virtual void setOuterHeight(int height) = 0;
   virtual void setOpacity(int opacity) = 0;
-  virtual void pause(std::chrono::milliseconds duration) = 0;
+  // Holds the GUI thread for `pause`, then runs `draw`: the rest of the
+  // frame. Nothing that `draw` reads can change while the GUI thread is held,
+  // so a window may run `draw` on another thread during the pause, provided
+  // what `draw` does to the window (opacity, the finished picture) takes
+  // effect after the pause and in the order it was done. What `draw` throws
+  // reaches the caller after the pause.
+  virtual void pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) = 0;
 };
 
 // The window's outer height for its outer width: width / 1.6, halves to even.

@@ -42,7 +42,7 @@ class StillWindow : public FrameWindow {
   int outerWidth() const override { return kOuterWidth; }
   void setOuterHeight(int) override {}
   void setOpacity(int) override {}
-  void pause(std::chrono::milliseconds) override {}
+  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
 };
 
 struct Moment {

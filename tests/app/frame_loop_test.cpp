@@ -32,9 +32,10 @@ class FakeWindow : public FrameWindow {
     heightAtOp = canvas_.ops().size();
   }
   void setOpacity(int value) override { canvas_.recordOpacity(value); }
-  void pause(std::chrono::milliseconds duration) override {
+  void pauseThenDraw(std::chrono::milliseconds duration, const std::function<void()>& draw) override {
     paused = duration;
     pauseAtOp = canvas_.ops().size();
+    draw();
   }
 
  private:

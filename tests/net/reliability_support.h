@@ -45,8 +45,9 @@ class TestWindow : public FrameWindow {
   int outerWidth() const override { return kSurfaceWidth; }
   void setOuterHeight(int) override {}
   void setOpacity(int) override {}
-  void pause(std::chrono::milliseconds duration) override {
+  void pauseThenDraw(std::chrono::milliseconds duration, const std::function<void()>& draw) override {
     if (pauses_) std::this_thread::sleep_for(duration);
+    draw();
   }
 
  private:

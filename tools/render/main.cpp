@@ -30,7 +30,7 @@ class ReportingWindow : public FrameWindow {
   int outerWidth() const override { return kSurfaceWidth; }
   void setOuterHeight(int) override {}
   void setOpacity(int opacity) override { recorder_.recordOpacity(opacity); }
-  void pause(std::chrono::milliseconds) override {}
+  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
 
  private:
   RecordingCanvas& recorder_;
