@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "telemetry/qt/socket_error_text.h"
 #include "telemetry/tcp_line_framer.h"
@@ -16,6 +17,12 @@ namespace mfi {
 namespace {
 
 constexpr int kListenBacklog = 5;
+
+// What one turn of the event loop takes from a connection. Lines are framed
+// across reads, so a smaller read loses nothing; unbounded, a sender that
+// floods the port had megabytes copied into fresh memory between two frames
+// (90 ms for 4 MB here), and frames stalled.
+constexpr qint64 kReadBytesPerTurn = 64 * 1024;
 
 }  // namespace
 
@@ -26,6 +33,7 @@ struct TcpListener::Impl {
   ErrorHandler onError;
   QTcpServer* server;
   std::unordered_map<QTcpSocket*, TcpLineFramer> connections;
+  std::vector<char> readBuffer = std::vector<char>(kReadBytesPerTurn);
 
   void adopt(QTcpSocket* socket);
   void read(QTcpSocket* socket);
@@ -66,6 +74,7 @@ bool TcpListener::setActive(bool active) {
 
 void TcpListener::Impl::adopt(QTcpSocket* socket) {
   connections.emplace(socket, TcpLineFramer{});
+  socket->setReadBufferSize(kReadBytesPerTurn);
   connect(socket, &QTcpSocket::readyRead, owner, [this, socket] { read(socket); });
   connect(socket, &QTcpSocket::disconnected, owner, [this, socket] { release(socket); });
   connect(socket, &QTcpSocket::errorOccurred, owner,
@@ -75,8 +84,9 @@ void TcpListener::Impl::adopt(QTcpSocket* socket) {
 void TcpListener::Impl::read(QTcpSocket* socket) {
   const auto found = connections.find(socket);
   if (found == connections.end()) return;
-  const QByteArray bytes = socket->readAll();
-  found->second.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+  const qint64 got = socket->read(readBuffer.data(), kReadBytesPerTurn);
+  if (got <= 0) return;
+  found->second.feed(std::string_view(readBuffer.data(), static_cast<std::size_t>(got)),
                      [this](std::string_view line) { onLine(line); });
 }
 
