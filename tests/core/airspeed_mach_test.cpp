@@ -58,13 +58,8 @@ TEST_F(AirspeedMach, IndicatedAirspeedReadoutTruncatesTowardZeroAndSaturates) {
     canvas.clearOps();
     state.IndicatedAirspeed = c.value;
     airspeed::DrawIndicatedAirspeedReadout(page);
-    const auto texts = recorded<TextOp>();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, c.text) << "IndicatedAirspeed " << c.value;
-    EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont4);
-    EXPECT_EQ(texts[0].x, 87);
-    EXPECT_EQ(texts[0].y, 325);
-    EXPECT_EQ(texts[0].colour, kGrey);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont4, 87, 325, kGrey, c.text))
+        << "IndicatedAirspeed " << c.value;
   }
 }
 
@@ -78,13 +73,8 @@ TEST_F(AirspeedMach, TrueAirspeedReadsInKilometresPerHourWithCyrillicI) {
     canvas.clearOps();
     state.TrueAirspeed = c.value;
     airspeed::DrawTrueAirspeedReadout(page);
-    const auto texts = recorded<TextOp>();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, c.text) << "TrueAirspeed " << c.value;
-    EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont2);
-    EXPECT_EQ(texts[0].x, 100);
-    EXPECT_EQ(texts[0].y, 535);
-    EXPECT_EQ(texts[0].colour, kGrey);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont2, 100, 535, kGrey, c.text))
+        << "TrueAirspeed " << c.value;
   }
 }
 
@@ -94,12 +84,7 @@ TEST_F(AirspeedMach, MachReadoutHasTwoDecimals) {
     canvas.clearOps();
     state.Mach = c.value;
     airspeed::DrawMachReadout(page);
-    const auto texts = recorded<TextOp>();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, c.text) << "Mach " << c.value;
-    EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont5);
-    EXPECT_EQ(texts[0].x, 87);
-    EXPECT_EQ(texts[0].y, 359);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont5, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;
   }
 }
 

@@ -82,13 +82,8 @@ TEST_F(AttitudeIndicator, BankReadoutIsUnsignedTruncatedAndOnTheBankedSide) {
     canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
     state.Bank = c.bank;
     attitude::DrawBankReadout(page);
-    const auto texts = recorded<TextOp>();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont9);
-    EXPECT_EQ(texts[0].text, c.text) << "Bank " << c.bank;
-    EXPECT_EQ(texts[0].x, c.x) << "Bank " << c.bank;
-    EXPECT_EQ(texts[0].y, 280);
-    EXPECT_EQ(texts[0].colour, ColourFromRgba(0, 0, 0, 255));
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont9, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
+        << "Bank " << c.bank;
   }
 }
 

@@ -23,16 +23,8 @@ using AngleOfAttack = PageFixture;
 void expectLoadFactorReadout(const std::vector<TextOp>& texts, const char* whole, int wholeY, const char* tenths,
                              int tenthsY) {
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont3);
-  EXPECT_EQ(texts[0].text, whole);
-  EXPECT_EQ(texts[0].x, 83);
-  EXPECT_EQ(texts[0].y, wholeY);
-  EXPECT_EQ(texts[0].colour, kGrey);
-  EXPECT_EQ(texts[1].renderer, TextRenderer::OmegaFont5);
-  EXPECT_EQ(texts[1].text, tenths);
-  EXPECT_EQ(texts[1].x, 103);
-  EXPECT_EQ(texts[1].y, tenthsY);
-  EXPECT_EQ(texts[1].colour, kDigitGreen);
+  EXPECT_EQ(Signature(texts[0]), TextSignature(TextRenderer::OmegaFont3, 83, wholeY, kGrey, whole));
+  EXPECT_EQ(Signature(texts[1]), TextSignature(TextRenderer::OmegaFont5, 103, tenthsY, kDigitGreen, tenths));
 }
 
 TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
@@ -134,13 +126,8 @@ TEST_F(VerticalSpeed, ReadoutSpacesTheMinusOnlyBelowMinusOne) {
     canvas.clearOps();
     state.VerticalSpeed = c.speed;
     vertical_speed::DrawReadout(page);
-    const auto texts = recorded<TextOp>();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, c.text) << "VerticalSpeed " << c.speed;
-    EXPECT_EQ(texts[0].renderer, TextRenderer::OmegaFont2);
-    EXPECT_EQ(texts[0].x, 630);
-    EXPECT_EQ(texts[0].y, 120);
-    EXPECT_EQ(texts[0].colour, kGrey);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont2, 630, 120, kGrey, c.text))
+        << "VerticalSpeed " << c.speed;
   }
 }
 

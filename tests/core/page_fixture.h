@@ -47,6 +47,11 @@ inline std::string Signature(const RecordedOp& op) {
   return OpToJson(op);
 }
 
+// The signature of a text drawn with `renderer` at (x, y) in `colour`.
+inline std::string TextSignature(TextRenderer renderer, int x, int y, Colour colour, std::string_view text) {
+  return Signature(TextOp{renderer, x, y, colour, std::string(text)});
+}
+
 class PageFixture : public ::testing::Test {
  protected:
   PageFixture() : sprites(startUp(canvas)) { state.setStartValues(); }
@@ -72,6 +77,13 @@ class PageFixture : public ::testing::Test {
     std::vector<std::string> found;
     for (const RecordedOp& op : canvas.ops()) found.push_back(Signature(op));
     return found;
+  }
+
+  // The signature of the one text recorded; fails the test if there is not exactly one.
+  std::string onlyText() const {
+    const std::vector<TextOp> found = recorded<TextOp>();
+    EXPECT_EQ(found.size(), 1u);
+    return found.size() == 1 ? Signature(found.front()) : std::string();
   }
 
   std::vector<std::string> texts() const {
