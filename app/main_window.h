@@ -91,6 +91,7 @@ class TForm1 : public QWidget, private FrameWindow {
   // The outer width the settings asked for, until the window manager's frame
   // is known and the client width can be set from it.
   std::optional<int> outerWidthToReach_;
+  // Last, so that it ends before anything its drawing uses.
   DrawingThread drawing_;
 };
 
