@@ -10,8 +10,6 @@
 namespace mfi {
 namespace {
 
-constexpr double kCurveTolerance = 0.005;
-
 using AirspeedMach = PageFixture;
 
 TEST_F(AirspeedMach, MachTapeSlidesLeftAsMachRises) {

@@ -8,9 +8,6 @@
 namespace mfi {
 namespace {
 
-// Curve values are checked to the two decimals they are calibrated to.
-constexpr double kCurveTolerance = 0.005;
-
 using AttitudeIndicator = PageFixture;
 
 TEST_F(AttitudeIndicator, PitchTapeFollowsThePitchCurveUnlimited) {

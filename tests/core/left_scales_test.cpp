@@ -13,8 +13,6 @@
 namespace mfi {
 namespace {
 
-constexpr double kCurveTolerance = 0.005;
-
 using LoadFactor = PageFixture;
 using VerticalSpeed = PageFixture;
 using AngleOfAttack = PageFixture;

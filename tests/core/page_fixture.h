@@ -132,6 +132,9 @@ class PageFixture : public ::testing::Test {
   }
 };
 
+// Curve values are checked to the two decimals they are calibrated to.
+inline constexpr double kCurveTolerance = 0.005;
+
 // Start-up colour of the grey readouts, and the colour of the small green digits.
 inline constexpr Colour kGrey = ColourFromRgba(50, 50, 50, 255);
 inline constexpr Colour kDigitGreen = ColourFromRgba(50, 60, 50, 255);
