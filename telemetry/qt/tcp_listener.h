@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "telemetry/telemetry_ports.h"
+
 class QTcpServer;
 
 namespace mfi {
-
-inline constexpr quint16 kTcpTelemetryPort = 20081;
 
 class TcpListener : public QObject {
   Q_OBJECT

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace mfi {
+#include "telemetry/telemetry_ports.h"
 
-inline constexpr quint16 kUdpTelemetryPort = 20083;
+namespace mfi {
 
 class UdpListener : public QObject {
   Q_OBJECT

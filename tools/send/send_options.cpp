@@ -5,8 +5,7 @@
 #include <string_view>
 
 // The display's own port numbers.
-#include "telemetry/qt/tcp_listener.h"
-#include "telemetry/qt/udp_listener.h"
+#include "telemetry/telemetry_ports.h"
 
 namespace mfi::send {
 namespace {
