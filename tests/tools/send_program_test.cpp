@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -215,6 +216,42 @@ TEST(SendProgram, DemoSendsTheFlightAtItsRate) {
   EXPECT_GT(flight.at(3.9).EngineRpmLeft, 0);
 }
 
+TEST(SendProgram, DemoGoesToEveryDisplayNamed) {
+  std::vector<std::string> ports;
+  std::vector<std::unique_ptr<SendProcess>> recorders;
+  for (const char* name : {"left", "right"}) {
+    ports.push_back(std::to_string(freePort(SOCK_STREAM)));
+    recorders.push_back(std::make_unique<SendProcess>(
+        std::vector<std::string>{"--tcp", "--record", tempPath(name), "--listen-port", ports.back()}));
+    ASSERT_TRUE(recorders.back()->waitForOutput("recording", kStartTime)) << recorders.back()->output();
+  }
+  SendProcess demo({"--tcp", "--demo", "--seconds", "2", "--rate", "10", "--to", "127.0.0.1:" + ports[0], "--to",
+                    "localhost:" + ports[1]});
+  ASSERT_EQ(demo.wait(kRunTime), 0) << demo.output();
+  for (const auto& recorder : recorders) {
+    recorder->interrupt();
+    ASSERT_EQ(recorder->wait(kStartTime), 0) << recorder->output();
+  }
+  const std::vector<Arrival> left = readLog(tempPath("left"));
+  const std::vector<Arrival> right = readLog(tempPath("right"));
+  ASSERT_EQ(left.size(), right.size());
+  EXPECT_GE(left.size(), 2u);
+  const DemoFlight flight;
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    EXPECT_EQ(left[k].text, right[k].text) << "line " << k;
+    FlightState received;
+    Parse(left[k].text, received);
+    EXPECT_NEAR(received.Heading, flight.at(static_cast<double>(k) / 10).Heading, 1e-4) << "line " << k;
+  }
+}
+
+TEST(SendProgram, WaitingForATcpDisplayEndsWithItsSecondsAndSaysWhy) {
+  const std::string port = std::to_string(freePort(SOCK_STREAM));
+  SendProcess demo({"--tcp", "--port", port, "--seconds", "1"});
+  EXPECT_EQ(demo.wait(kRunTime), 1);
+  EXPECT_NE(demo.output().find("nothing listens on TCP 127.0.0.1:" + port), std::string::npos) << demo.output();
+}
+
 TEST(SendProgram, MalformedReplayFileGivesItsLineNumberAndSendsNothing) {
   const std::string path = tempPath("malformed.log");
   std::ofstream(path) << "0.000\t1 2 3 $\n0.100\t4 5 6 $\n0.050\t7 8 9 $\n";
@@ -226,7 +263,7 @@ TEST(SendProgram, MalformedReplayFileGivesItsLineNumberAndSendsNothing) {
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
 
-  SendProcess replay({"--replay", path, "--port", std::to_string(ntohs(address.sin_port))});
+  SendProcess replay({"--udp", "--replay", path, "--port", std::to_string(ntohs(address.sin_port))});
   EXPECT_EQ(replay.wait(kRunTime), 1);
   EXPECT_NE(replay.output().find("mfi-send: " + path + ":3: "), std::string::npos) << replay.output();
   char datagram[64];

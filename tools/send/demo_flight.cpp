@@ -5,12 +5,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "display/calibration.h"
-#include "display/conversions.h"
 #include "tools/send/angles.h"
 #include "tools/send/demo_pilot.h"
 #include "tools/send/flight_model.h"
 #include "tools/send/runway.h"
+#include "tools/send/units.h"
 
 namespace mfi::send {
 namespace {
@@ -34,7 +33,7 @@ FlightState telemetryOf(const Moment& moment, const Runway& landing) {
   const RunwayOffset offset = offsetFrom(landing, aircraft.east, aircraft.north);
   FlightState state;
   state.Altitude = aircraft.altitude;
-  state.IndicatedAirspeed = aircraft.indicatedAirspeed() * calibration::kMetresPerSecondToKmh;
+  state.IndicatedAirspeed = aircraft.indicatedAirspeed() * kMetresPerSecondToKmh;
   state.EngineRpmLeft = aircraft.left.rpm;
   state.Pitch = aircraft.pitch();
   state.Bank = aircraft.bank;
@@ -90,12 +89,13 @@ DemoFlight::DemoFlight() {
 double DemoFlight::period() const { return static_cast<double>(steps_.size()) * kStep; }
 
 FlightState DemoFlight::at(double seconds) const {
+  if (!std::isfinite(seconds)) throw std::domain_error("the demo flight has no state at an endless time");
   double time = std::fmod(seconds, period());
   if (time < 0) time += period();
-  // The nearest step; past the last one the flight has started again.
-  const std::int64_t count = static_cast<std::int64_t>(steps_.size());
-  const std::int64_t index = RoundHalfEvenToInt64(time / kStep) % count;
-  return steps_[static_cast<std::size_t>(index)];
+  // The nearest step (halves to even); past the last one the flight has
+  // started again. `time` is below the period, so the step number fits.
+  const auto index = static_cast<std::size_t>(std::nearbyint(time / kStep)) % steps_.size();
+  return steps_[index];
 }
 
 }  // namespace mfi::send

@@ -10,23 +10,6 @@
 namespace mfi::send {
 namespace {
 
-// How long each phase lasts, in the enum's order; the approach lasts until
-// the wheels touch, the flight is over when it is done.
-constexpr std::array<double, 12> kPhaseSeconds = {
-    2,   // Parked
-    10,  // EngineStart
-    14,  // TakeoffRoll
-    7,   // ClimbOut
-    16,  // ClimbingTurn
-    15,  // Cruise
-    8,   // BreakTurn
-    20,  // Descent
-    0,   // Approach
-    7,   // Rollout
-    6,   // Shutdown
-    0,   // Done
-};
-
 constexpr double kRunwayHeading = 40;  // both runways, degrees
 constexpr double kFuselageFuel = 930;  // kg at the start
 constexpr double kWingFuel = 450;
@@ -119,15 +102,67 @@ constexpr double kAltitudeCaptureGain = 0.3;  // 1/s: climb rate per metre to go
 constexpr double kLevelOffAcceleration = 4;   // m/s² of vertical speed taken off while levelling
 constexpr double kHeadingGain = 2.5;          // degrees of bank per degree to turn
 
+// What stays the same through a phase: how long it lasts (the approach lasts
+// until the wheels touch, the flight is over when it is done), and the
+// controls the pilot holds. The rules below change the rest with time.
+struct PhasePlan {
+  DemoPhase phase;
+  double seconds;
+  bool airborne;
+  bool gearDown;
+  double rpm;  // the left engine's; the right one runs trimmed above it
+  double flaps;
+  double airbrake;
+  double speed;
+  double acceleration;
+};
+
+constexpr std::array<PhasePlan, 12> kPhasePlans = {{
+    // phase                  s   air    gear   rpm             flaps          brake speed                acceleration
+    {DemoPhase::Parked,       2,  false, true,  0,              0,             0,    0,                   0},
+    {DemoPhase::EngineStart,  10, false, true,  0,              0,             0,    0,                   0},
+    {DemoPhase::TakeoffRoll,  14, false, true,  kTakeoffRpm,    kTakeoffFlaps, 0,    kTakeoffSpeedTarget, kTakeoffAcceleration},
+    {DemoPhase::ClimbOut,     7,  true,  true,  kTakeoffRpm,    kTakeoffFlaps, 0,    kClimbOutSpeed,      kClimbOutAcceleration},
+    {DemoPhase::ClimbingTurn, 16, true,  false, kClimbRpm,      0,             0,    kClimbSpeed,         kClimbAcceleration},
+    {DemoPhase::Cruise,       15, true,  false, kSupersonicRpm, 0,             0,    kSupersonicSpeed,    kCruiseAcceleration},
+    {DemoPhase::BreakTurn,    8,  true,  false, kBreakRpm,      0,             0,    kBreakExitSpeed,     kBreakDeceleration},
+    {DemoPhase::Descent,      20, true,  false, kDescentRpm,    0,             0,    kGateSpeed,          kDescentDeceleration},
+    {DemoPhase::Approach,     0,  true,  true,  kApproachRpm,   kTakeoffFlaps, 0,    kApproachSpeed,      kApproachDeceleration},
+    {DemoPhase::Rollout,      7,  false, true,  kIdleRpm,       1,             1,    0,                   kBrakingDeceleration},
+    {DemoPhase::Shutdown,     6,  false, true,  0,              0,             0,    0,                   kBrakingDeceleration},
+    {DemoPhase::Done,         0,  false, true,  0,              0,             0,    0,                   0},
+}};
+
+constexpr bool plansInPhaseOrder() {
+  for (std::size_t i = 0; i < kPhasePlans.size(); ++i) {
+    if (static_cast<std::size_t>(kPhasePlans[i].phase) != i) return false;
+  }
+  return true;
+}
+static_assert(plansInPhaseOrder(), "one plan per phase, in the enum's order");
+
+const PhasePlan& planOf(DemoPhase phase) { return kPhasePlans[static_cast<std::size_t>(phase)]; }
+
 DemoPhase nextPhase(DemoPhase phase) {
   return phase == DemoPhase::Done ? phase : static_cast<DemoPhase>(static_cast<int>(phase) + 1);
 }
 
-double phaseSeconds(DemoPhase phase) { return kPhaseSeconds[static_cast<std::size_t>(phase)]; }
-
 void setEngines(Controls& controls, double rpm) {
   controls.rpmLeft = rpm;
   controls.rpmRight = rpm > 0 ? rpm + kRightEngineTrim : 0;
+}
+
+Controls heldControls(DemoPhase phase) {
+  const PhasePlan& plan = planOf(phase);
+  Controls controls;
+  controls.airborne = plan.airborne;
+  controls.gearDown = plan.gearDown;
+  setEngines(controls, plan.rpm);
+  controls.flaps = plan.flaps;
+  controls.airbrake = plan.airbrake;
+  controls.speed = plan.speed;
+  controls.acceleration = plan.acceleration;
+  return controls;
 }
 
 // The flight path that climbs (or sinks) at this rate.
@@ -194,7 +229,7 @@ Aircraft parkedAircraft() {
 }
 
 void DemoPilot::advance(double time, const Aircraft& aircraft) {
-  const bool over = phase_ == DemoPhase::Approach ? aircraft.onGround : time - phaseStart_ >= phaseSeconds(phase_);
+  const bool over = phase_ == DemoPhase::Approach ? aircraft.onGround : time - phaseStart_ >= planOf(phase_).seconds;
   if (!over || phase_ == DemoPhase::Done) return;
   if (phase_ == DemoPhase::Approach) centreRunwayOn(aircraft);
   phase_ = nextPhase(phase_);
@@ -214,14 +249,8 @@ void DemoPilot::centreRunwayOn(const Aircraft& aircraft) {
   pointAt(landing_, {0, touchdown.right}, landing_.east, landing_.north);
 }
 
-Controls DemoPilot::approach(double elapsed, const Aircraft& aircraft) const {
-  Controls controls;
-  controls.airborne = true;
-  controls.flaps = elapsed < kLandingFlapsAt ? kTakeoffFlaps : 1;
-  setEngines(controls, kApproachRpm);
-  controls.speed = kApproachSpeed;
-  controls.acceleration = kApproachDeceleration;
-
+Controls DemoPilot::approach(double elapsed, const Aircraft& aircraft, Controls controls) const {
+  if (elapsed >= kLandingFlapsAt) controls.flaps = 1;
   controls.bank = bankToTurn(aircraft, landing_.heading + sidestepHeading(elapsed), kApproachBankLimit);
 
   double climbRate = -(kFlareGain * aircraft.altitude + kTouchdownSinkRate);
@@ -238,80 +267,46 @@ Controls DemoPilot::approach(double elapsed, const Aircraft& aircraft) const {
 Controls DemoPilot::fly(double time, const Aircraft& aircraft) {
   advance(time, aircraft);
   const double elapsed = time - phaseStart_;
-  Controls controls;
+  Controls controls = heldControls(phase_);
   switch (phase_) {
-    case DemoPhase::Parked:
-    case DemoPhase::Done:
-      break;
     case DemoPhase::EngineStart:
       controls.rpmLeft = elapsed >= kLeftStartAt ? kIdleRpm : 0;
       controls.rpmRight = elapsed >= kRightStartAt ? kIdleRpm + kRightEngineTrim : 0;
       controls.flaps = elapsed >= kTakeoffFlapsAt ? kTakeoffFlaps : 0;
       break;
     case DemoPhase::TakeoffRoll:
-      setEngines(controls, kTakeoffRpm);
-      controls.flaps = kTakeoffFlaps;
-      controls.speed = kTakeoffSpeedTarget;
-      controls.acceleration = kTakeoffAcceleration;
       // Rotate to the attitude that lifts off at this speed.
       controls.groundPitch =
           elapsed >= kRotateAt ? angleOfAttackFor(1, aircraft.indicatedAirspeed(), aircraft.flaps) : 0;
       break;
     case DemoPhase::ClimbOut:
-      controls.airborne = true;
-      setEngines(controls, elapsed < kAfterburnerOffAt ? kTakeoffRpm : kClimbRpm);
+      if (elapsed >= kAfterburnerOffAt) setEngines(controls, kClimbRpm);
       controls.gearDown = elapsed < kGearUpAt;
-      controls.flaps = elapsed < kFlapsUpAt ? kTakeoffFlaps : 0;
+      if (elapsed >= kFlapsUpAt) controls.flaps = 0;
       controls.flightPath = std::min(kClimbOutPath, kClimbOutPathRate * elapsed);
-      controls.speed = kClimbOutSpeed;
-      controls.acceleration = kClimbOutAcceleration;
       break;
     case DemoPhase::ClimbingTurn:
-      controls.airborne = true;
-      controls.gearDown = false;
-      setEngines(controls, kClimbRpm);
       controls.bank = climbingTurnBank(elapsed);
       controls.flightPath = captureAltitude(aircraft, kCruiseAltitude, -kMaxClimbPath, kMaxClimbPath);
-      controls.speed = kClimbSpeed;
-      controls.acceleration = kClimbAcceleration;
       break;
     case DemoPhase::Cruise:
-      controls.airborne = true;
-      controls.gearDown = false;
-      setEngines(controls, kSupersonicRpm);
       controls.flightPath = captureAltitude(aircraft, kCruiseAltitude, -kLevelPathLimit, kLevelPathLimit);
-      controls.speed = kSupersonicSpeed;
-      controls.acceleration = kCruiseAcceleration;
       break;
     case DemoPhase::BreakTurn:
-      controls.airborne = true;
-      controls.gearDown = false;
-      setEngines(controls, kBreakRpm);
       controls.bank = rolledBank(elapsed, kBreakBank);
       controls.flightPath = captureAltitude(aircraft, kCruiseAltitude, -kLevelPathLimit, kLevelPathLimit);
-      controls.speed = kBreakExitSpeed;
-      controls.acceleration = kBreakDeceleration;
       break;
     case DemoPhase::Descent:
-      controls.airborne = true;
-      controls.gearDown = false;
-      setEngines(controls, kDescentRpm);
       controls.airbrake = elapsed < kAirbrakeInAt ? 1 : 0;
       controls.bank = bankToTurn(aircraft, kRunwayHeading, kDescentBankLimit);
       controls.flightPath = captureAltitude(aircraft, kGateAltitude, kMaxDivePath, kLevelPathLimit);
-      controls.speed = kGateSpeed;
-      controls.acceleration = kDescentDeceleration;
       break;
     case DemoPhase::Approach:
-      return approach(elapsed, aircraft);
+      return approach(elapsed, aircraft, controls);
+    case DemoPhase::Parked:
     case DemoPhase::Rollout:
-      setEngines(controls, kIdleRpm);
-      controls.flaps = 1;
-      controls.airbrake = 1;
-      controls.acceleration = kBrakingDeceleration;
-      break;
     case DemoPhase::Shutdown:
-      controls.acceleration = kBrakingDeceleration;
+    case DemoPhase::Done:
       break;
   }
   return controls;

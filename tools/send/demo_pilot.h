@@ -39,7 +39,8 @@ class DemoPilot {
   void advance(double time, const Aircraft& aircraft);
   void beginApproach(const Aircraft& aircraft);
   void centreRunwayOn(const Aircraft& aircraft);
-  Controls approach(double elapsed, const Aircraft& aircraft) const;
+  // The approach phase's controls: `held` with the turns, the glide path and the flare.
+  Controls approach(double elapsed, const Aircraft& aircraft, Controls held) const;
 
   DemoPhase phase_ = DemoPhase::Parked;
   double phaseStart_ = 0;

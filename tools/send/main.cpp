@@ -1,6 +1,6 @@
 // mfi-send: the companion sender of the display, for demos, tests and bug
-// reports. It sends the demo flight or a recorded log as telemetry lines, or
-// records what arrives on a port.
+// reports. It sends the demo flight, a recorded log or what X-Plane reports as
+// telemetry lines, or records what arrives on a port.
 
 #include <cstdio>
 #include <exception>
@@ -10,6 +10,7 @@
 #include "tools/send/recorder.h"
 #include "tools/send/send_modes.h"
 #include "tools/send/send_options.h"
+#include "tools/send/send_version.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     std::fputs(kSendUsage, stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("mfi-send %s\n", kVersion);
+    return 0;
+  }
   try {
     switch (options.mode) {
       case SendMode::Demo:
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
       case SendMode::Record:
         runRecord(options);
         break;
+      case SendMode::FromXPlane:
+        throw std::runtime_error("--from-xplane is not built yet");
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mfi-send: %s\n", error.what());

@@ -1,16 +1,12 @@
 #include "tools/send/recorder.h"
 
-#include <poll.h>
-#include <sys/signalfd.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -22,6 +18,7 @@
 #include "telemetry/tcp_line_framer.h"
 #include "tools/send/arrival_log.h"
 #include "tools/send/socket_io.h"
+#include "tools/send/stop_request.h"
 
 namespace mfi::send {
 namespace {
@@ -42,7 +39,7 @@ constexpr std::size_t kMaxConnections = 64;
 class LogWriter {
  public:
   explicit LogWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb"), std::fclose) {
-    if (!file_) throw IoError(path + ": cannot write: " + systemError());
+    if (!file_) throw IoError(path + ": cannot write: " + std::strerror(errno));
   }
 
   void write(std::string_view text, Clock::time_point arrived) {
@@ -60,7 +57,7 @@ class LogWriter {
   std::int64_t count() const { return count_; }
 
  private:
-  [[noreturn]] void failed() const { throw IoError(path_ + ": cannot write: " + systemError()); }
+  [[noreturn]] void failed() const { throw IoError(path_ + ": cannot write: " + std::strerror(errno)); }
 
   std::string path_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
@@ -69,28 +66,28 @@ class LogWriter {
 };
 
 struct Connection {
-  FileDescriptor socket;
+  Socket socket;
   TcpLineFramer framer;
 };
 
 class Recorder {
  public:
   explicit Recorder(const SendOptions& options)
-      : udp_(options.transport == Transport::Udp), listener_(listeningSocket(options.transport, options.listenPort)) {}
+      : udp_(options.transport == Transport::Udp),
+        listener_(udp_ ? listeningUdpSocket(options.listenPort) : listeningTcpSocket(options.listenPort)) {}
 
-  // Records into the log until a stop signal arrives on `signals`.
-  void run(int signals, LogWriter& log) {
+  // Records into the log until a stop is requested.
+  void run(LogWriter& log) {
     Clock::time_point nextReport = Clock::now() + kReportEvery;
     std::int64_t reported = 0;
     while (true) {
-      std::vector<pollfd> watched = {{signals, POLLIN, 0}, {listener_.get(), POLLIN, 0}};
-      for (const Connection& connection : connections_) watched.push_back({connection.socket.get(), POLLIN, 0});
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextReport - Clock::now());
-      const int timeout = wait.count() > 0 ? static_cast<int>(wait.count()) : 0;
-      if (::poll(watched.data(), watched.size(), timeout) < 0 && errno != EINTR) {
-        throw IoError("cannot wait for arrivals: " + systemError());
+      std::vector<const Socket*> watched = {&listener_};
+      for (const Connection& connection : connections_) watched.push_back(&connection.socket);
+      // A stop that comes just before the wait is seen at the next report at the latest.
+      const bool stopping = stopRequested();
+      if (!stopping) {
+        waitReadable(watched, std::chrono::duration_cast<std::chrono::milliseconds>(nextReport - Clock::now()));
       }
-      const bool stopping = (watched[0].revents & POLLIN) != 0;
       readAll(stopping ? kReadsWhenStopping : kReadsPerTurn, log);
       if (stopping) return;
       if (Clock::now() >= nextReport) {
@@ -117,60 +114,45 @@ class Recorder {
 
   void readDatagrams(int reads, LogWriter& log) {
     for (int i = 0; i < reads; ++i) {
-      const ssize_t size = ::recv(listener_.get(), buffer_.data(), buffer_.size(), 0);
-      if (size < 0) return;  // nothing more waiting
-      log.write(std::string_view(buffer_.data(), static_cast<std::size_t>(size)), Clock::now());
+      const Received received = receiveSome(listener_, buffer_);
+      if (received.status != Received::Status::Bytes) return;  // nothing more waiting
+      log.write(std::string_view(buffer_.data(), received.size), Clock::now());
     }
   }
 
   void acceptConnections() {
-    while (true) {
-      FileDescriptor socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-      if (socket.get() < 0) return;
-      if (connections_.size() < kMaxConnections) connections_.push_back({std::move(socket), TcpLineFramer()});
+    while (std::optional<Socket> socket = acceptConnection(listener_)) {
+      if (connections_.size() < kMaxConnections) connections_.push_back({std::move(*socket), TcpLineFramer()});
     }
   }
 
   // Whether the connection is still open.
   bool readLines(Connection& connection, int reads, LogWriter& log) {
     for (int i = 0; i < reads; ++i) {
-      const ssize_t size = ::recv(connection.socket.get(), buffer_.data(), buffer_.size(), 0);
-      if (size == 0) return false;
-      if (size < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      const Received received = receiveSome(connection.socket, buffer_);
+      if (received.status != Received::Status::Bytes) return received.status == Received::Status::Nothing;
       const Clock::time_point arrived = Clock::now();
-      connection.framer.feed(std::string_view(buffer_.data(), static_cast<std::size_t>(size)),
+      connection.framer.feed(std::string_view(buffer_.data(), received.size),
                              [&](std::string_view line) { log.write(line, arrived); });
     }
     return true;
   }
 
   bool udp_;
-  FileDescriptor listener_;
+  Socket listener_;
   std::list<Connection> connections_;
   std::array<char, kMaxDatagramBytes> buffer_{};
 };
 
-// Stop signals arrive as readable bytes instead of interrupting.
-FileDescriptor stopSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  if (sigprocmask(SIG_BLOCK, &signals, nullptr) != 0) throw IoError("cannot catch signals: " + systemError());
-  FileDescriptor descriptor(signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC));
-  if (descriptor.get() < 0) throw IoError("cannot catch signals: " + systemError());
-  return descriptor;
-}
-
 }  // namespace
 
 void runRecord(const SendOptions& options) {
-  const FileDescriptor signals = stopSignals();
+  catchStopRequests();
   Recorder recorder(options);
   LogWriter log(options.file);
   std::fprintf(stderr, "mfi-send: recording %s port %d to %s; Ctrl+C stops\n",
                options.transport == Transport::Udp ? "UDP" : "TCP", options.listenPort, options.file.c_str());
-  recorder.run(signals.get(), log);
+  recorder.run(log);
   log.flush();
   std::fprintf(stderr, "mfi-send: %lld arrivals recorded in %s\n", static_cast<long long>(log.count()),
                options.file.c_str());

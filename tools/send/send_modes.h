@@ -1,9 +1,15 @@
 #pragma once
-// The two sending modes of mfi-send: the demo flight and the replay of a log.
+// The sending modes of mfi-send: the demo flight and the replay of a log.
+
+#include <chrono>
 
 #include "tools/send/send_options.h"
 
 namespace mfi::send {
+
+// When a sender that started now stops waiting for its displays: at the end of
+// --seconds, or after a minute.
+std::chrono::steady_clock::time_point giveUpWaitingAt(const SendOptions& options);
 
 // Sends the demo flight at the chosen rate, for the chosen seconds or without end.
 void runDemo(const SendOptions& options);

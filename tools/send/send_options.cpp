@@ -8,13 +8,54 @@
 #include "telemetry/telemetry_ports.h"
 
 namespace mfi::send {
+
+const char* const kSendUsage =
+    "usage: mfi-send [--tcp|--udp] [--to HOST[:PORT]]... [--host HOST] [--port N]\n"
+    "                [--demo [--seconds S] [--rate HZ] | --replay FILE [--speed X] |\n"
+    "                 --record FILE [--listen-port N] |\n"
+    "                 --from-xplane [--xplane HOST[:PORT]] [--map FILE] [--seconds S]]\n"
+    "\n"
+    "Sends telemetry lines to Zelvar MFI displays, or records what arrives.\n"
+    "\n"
+    "  --demo            a looping two-minute demo flight (the default mode)\n"
+    "  --seconds S       send for S seconds, and wait no longer than that for a\n"
+    "                    display (demo and --from-xplane; default: until stopped)\n"
+    "  --rate HZ         demo lines a second (default 30)\n"
+    "  --replay FILE     sends a recorded log at its recorded pace\n"
+    "  --speed X         replay pace as a factor (default 1; 2 is twice as fast)\n"
+    "  --record FILE     listens and writes every arrival with its time, one a line\n"
+    "                    (CR and LF are left out of the text); Ctrl+C stops\n"
+    "  --listen-port N   the port --record listens on (default: the display's)\n"
+    "  --from-xplane     a bridge: subscribes to X-Plane's datarefs and sends\n"
+    "                    each round of values as a line, up to 30 a second\n"
+    "  --xplane HOST[:PORT]  where X-Plane runs (default 127.0.0.1:49000)\n"
+    "  --map FILE        the dataref mapping (default: the installed\n"
+    "                    xplane/datarefs.txt)\n"
+    "  --tcp             send over TCP (the default: the display listens on TCP\n"
+    "                    unless its settings say \"udp\")\n"
+    "  --udp             send over UDP, one datagram a line\n"
+    "  --to HOST[:PORT]  a display to send to; give it once per display; the port\n"
+    "                    defaults to the display's: TCP 20081, UDP 20083\n"
+    "  --host HOST       the one display's host (default 127.0.0.1)\n"
+    "  --port N          the one display's port (default: as for --to)\n"
+    "  --help            this text\n"
+    "  --version         the version\n"
+    "\n"
+    "Over TCP, mfi-send waits for every display to listen: up to --seconds, or\n"
+    "60 s without it, then gives up with a message.\n"
+    "\n"
+    "example: the demo on two displays of this computer, over UDP:\n"
+    "  mfi-send --udp --demo --to 127.0.0.1 --to 127.0.0.1:20093\n";
+
 namespace {
 
-constexpr double kLongestDemo = 1e9;  // seconds
-constexpr double kMaxRate = 1000;     // lines a second
+constexpr double kLongestRun = 1e9;  // seconds
+constexpr double kMaxRate = 1000;    // lines a second
 constexpr double kMinSpeed = 0.001;
 constexpr double kMaxSpeed = 1000;
 constexpr int kMaxPort = 65535;
+constexpr const char* kThisComputer = "127.0.0.1";
+constexpr int kXPlanePort = 49000;
 
 class Arguments {
  public:
@@ -55,17 +96,28 @@ int port(const std::string& option, const std::string& text) {
 
 }  // namespace
 
+Destination parseDestination(const std::string& option, const std::string& text, int defaultPort) {
+  const std::size_t colon = text.rfind(':');
+  Destination destination{text.substr(0, colon), defaultPort};
+  if (colon != std::string::npos) destination.port = port(option, text.substr(colon + 1));
+  if (destination.host.empty()) throw UsageError(option + " needs a name or an address, not \"" + text + "\"");
+  return destination;
+}
+
 SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
   SendOptions options;
   std::optional<SendMode> mode;
   std::optional<Transport> transport;
   std::optional<std::string> host;
   std::optional<int> sendPort;
+  std::vector<std::string> destinations;
   std::optional<int> listenPort;
   std::optional<double> rate;
   std::optional<double> speed;
+  std::optional<std::string> xplane;
+  std::optional<std::string> mapFile;
   const auto chooseMode = [&](SendMode chosen) {
-    if (mode) throw UsageError("choose one of --demo, --replay and --record");
+    if (mode) throw UsageError("choose one of --demo, --replay, --record and --from-xplane");
     mode = chosen;
   };
   const auto chooseTransport = [&](Transport chosen) {
@@ -79,10 +131,15 @@ SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
     if (option == "--help" || option == "-h") {
       options.help = true;
       return options;
+    } else if (option == "--version") {
+      options.version = true;
+      return options;
     } else if (option == "--udp") {
       chooseTransport(Transport::Udp);
     } else if (option == "--tcp") {
       chooseTransport(Transport::Tcp);
+    } else if (option == "--to") {
+      destinations.push_back(args.valueOf(option));
     } else if (option == "--host") {
       host = args.valueOf(option);
       if (host->empty()) throw UsageError("--host needs a name or an address");
@@ -91,7 +148,7 @@ SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--demo") {
       chooseMode(SendMode::Demo);
     } else if (option == "--seconds") {
-      options.seconds = number(option, args.valueOf(option), 0, false, kLongestDemo, "a number of seconds above 0");
+      options.seconds = number(option, args.valueOf(option), 0, false, kLongestRun, "a number of seconds above 0");
     } else if (option == "--rate") {
       rate = number(option, args.valueOf(option), 0, false, kMaxRate, "lines a second, above 0 and up to 1000");
     } else if (option == "--replay") {
@@ -104,27 +161,45 @@ SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
       options.file = args.valueOf(option);
     } else if (option == "--listen-port") {
       listenPort = port(option, args.valueOf(option));
+    } else if (option == "--from-xplane") {
+      chooseMode(SendMode::FromXPlane);
+    } else if (option == "--xplane") {
+      xplane = args.valueOf(option);
+    } else if (option == "--map") {
+      mapFile = args.valueOf(option);
+      if (mapFile->empty()) throw UsageError("--map needs a file");
     } else {
       throw UsageError("unknown argument \"" + option + "\"");
     }
   }
 
-  if (!mode) throw UsageError("choose one of --demo, --replay and --record");
-  options.mode = *mode;
+  options.mode = mode.value_or(SendMode::Demo);
   const bool demo = options.mode == SendMode::Demo;
+  const bool bridge = options.mode == SendMode::FromXPlane;
   const bool recording = options.mode == SendMode::Record;
-  if ((options.seconds || rate) && !demo) throw UsageError("--seconds and --rate go with --demo");
+  if (options.seconds && !demo && !bridge) throw UsageError("--seconds goes with --demo and --from-xplane");
+  if (rate && !demo) throw UsageError("--rate goes with --demo");
   if (speed && options.mode != SendMode::Replay) throw UsageError("--speed goes with --replay");
   if (listenPort && !recording) throw UsageError("--listen-port goes with --record");
-  if ((host || sendPort) && recording) throw UsageError("--record listens: give --listen-port, not --host or --port");
+  if ((xplane || mapFile) && !bridge) throw UsageError("--xplane and --map go with --from-xplane");
+  if ((host || sendPort || !destinations.empty()) && recording) {
+    throw UsageError("--record listens: give --listen-port, not --to, --host or --port");
+  }
+  if ((host || sendPort) && !destinations.empty()) throw UsageError("give --to, or --host and --port, not both");
 
-  options.transport = transport.value_or(Transport::Udp);
+  options.transport = transport.value_or(Transport::Tcp);
   const int ownPort = options.transport == Transport::Udp ? kUdpTelemetryPort : kTcpTelemetryPort;
-  options.host = host.value_or(options.host);
-  options.port = sendPort.value_or(ownPort);
+  for (const std::string& destination : destinations) {
+    options.destinations.push_back(parseDestination("--to", destination, ownPort));
+  }
+  if (destinations.empty() && !recording) {
+    options.destinations.push_back({host.value_or(kThisComputer), sendPort.value_or(ownPort)});
+  }
   options.listenPort = listenPort.value_or(ownPort);
   options.rate = rate.value_or(options.rate);
   options.speed = speed.value_or(options.speed);
+  options.xplane = parseDestination("--xplane", xplane.value_or(kThisComputer), kXPlanePort);
+  options.mapFile = mapFile.value_or("");
   return options;
 }
 

@@ -9,30 +9,33 @@
 namespace mfi::send {
 
 enum class Transport { Udp, Tcp };
-enum class SendMode { Demo, Replay, Record };
+enum class SendMode { Demo, Replay, Record, FromXPlane };
+
+// A display to send to.
+struct Destination {
+  std::string host;
+  int port = 0;
+};
 
 struct SendOptions {
   bool help = false;
-  Transport transport = Transport::Udp;
-  std::string host = "127.0.0.1";
-  int port = 0;  // the transport's own port unless --port
+  bool version = false;
+  // The display listens on TCP unless its settings say otherwise.
+  Transport transport = Transport::Tcp;
+  // --to, or --host and --port; the transport's display port where none is given.
+  std::vector<Destination> destinations;
   SendMode mode = SendMode::Demo;
-  std::optional<double> seconds;  // --demo runs until stopped without it
+  std::optional<double> seconds;  // demo and bridge: send this long; also the longest wait for a display
   double rate = 30;               // demo lines a second
   std::string file;               // --replay and --record
   double speed = 1;               // replay pace, as a factor
   int listenPort = 0;             // the transport's own port unless --listen-port
+  Destination xplane;             // where X-Plane takes RREF requests
+  std::string mapFile;            // the dataref mapping; empty: the installed one
 };
 
-inline constexpr const char* kSendUsage =
-    "usage: mfi-send [--udp|--tcp] [--host 127.0.0.1] [--port N]\n"
-    "                (--demo [--seconds S] [--rate HZ] | --replay FILE [--speed X] |\n"
-    "                 --record FILE [--listen-port N])\n"
-    "  --demo      sends a looping demo flight, 30 lines a second unless --rate\n"
-    "  --replay    sends a recorded log at its recorded pace (--speed 2: twice as fast)\n"
-    "  --record    listens and writes every arrival with its time, one a line\n"
-    "              (CR and LF are left out of the text); Ctrl+C stops\n"
-    "  UDP port 20083 and TCP port 20081 unless --port or --listen-port\n";
+// Usage, all options and their defaults, for --help and usage errors.
+extern const char* const kSendUsage;
 
 class UsageError : public std::invalid_argument {
  public:
@@ -41,5 +44,8 @@ class UsageError : public std::invalid_argument {
 
 // The arguments after the program name; UsageError says what is wrong.
 SendOptions parseSendOptions(const std::vector<std::string>& arguments);
+
+// "HOST" or "HOST:PORT"; a port left out is `defaultPort`.
+Destination parseDestination(const std::string& option, const std::string& text, int defaultPort);
 
 }  // namespace mfi::send

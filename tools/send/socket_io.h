@@ -1,14 +1,16 @@
 #pragma once
-// The few POSIX socket pieces mfi-send needs: a self-closing descriptor, name
-// lookup, the sender of telemetry lines and the listening sockets of --record.
+// mfi-send's sockets: IPv4 UDP and TCP over the system's socket layer, the
+// only place that speaks to it (BSD sockets, or Winsock on Windows).
 
-#include <netinet/in.h>
-
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include "tools/send/send_options.h"
+#include <vector>
 
 namespace mfi::send {
 
@@ -18,42 +20,70 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor();
-
-  int get() const { return fd_; }
-  int release();
-
- private:
-  int fd_;
+// An IPv4 address and port, found once by name.
+struct Ipv4Address {
+  std::uint32_t hostInNetworkOrder = 0;
+  std::uint16_t port = 0;
+  std::string text;  // "host:port", for messages
 };
 
-// "strerror" of the current errno, for messages.
-std::string systemError();
+// Looks the host up (a name or a dotted address); IoError when it is unknown.
+Ipv4Address resolve(const std::string& host, int port);
 
-// Sends telemetry lines to one host: over UDP one datagram a line; over TCP
-// one connection, each line written whole and followed by CR LF. A TCP sender
-// waits until the host accepts the connection.
-class LineSender {
+// An open socket, closed when it goes.
+class Socket {
  public:
-  LineSender(Transport transport, const std::string& host, int port);
-  void send(std::string_view line);
+  Socket() = default;
+  explicit Socket(std::uintptr_t handle) : handle_(handle) {}
+  Socket(Socket&& other) noexcept;
+  Socket& operator=(Socket&& other) noexcept;
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket();
+
+  static constexpr std::uintptr_t kNone = ~std::uintptr_t{0};
+  std::uintptr_t handle() const { return handle_; }
 
  private:
-  Transport transport_;
-  std::string where_;  // "host:port", for messages
-  sockaddr_in address_{};
-  FileDescriptor socket_;
+  std::uintptr_t handle_ = kNone;
 };
+
+// A UDP socket for sending datagrams and reading the replies to them.
+Socket openUdpSocket();
+
+// Sends one datagram. A peer that is not there yet is no error: the display
+// or the simulator may start later.
+void sendDatagram(const Socket& socket, const Ipv4Address& to, std::string_view bytes);
+
+// One attempt to connect over TCP, with each write sent at once. Empty when
+// nothing listens there (yet); IoError for any other failure.
+std::optional<Socket> connectTcp(const Ipv4Address& to);
+
+// Writes every byte; IoError when the connection is lost.
+void sendAll(const Socket& socket, std::string_view bytes, const std::string& where);
 
 // A non-blocking socket bound to the port on every IPv4 interface: a UDP
 // socket with a large receive buffer, or a listening TCP socket.
-FileDescriptor listeningSocket(Transport transport, int port);
+Socket listeningUdpSocket(int port);
+Socket listeningTcpSocket(int port);
+
+// The next waiting connection of a listening socket, non-blocking; empty when
+// none is waiting.
+std::optional<Socket> acceptConnection(const Socket& listener);
+
+// What one read brought: bytes, nothing waiting, or the end of a connection.
+struct Received {
+  enum class Status { Bytes, Nothing, Closed };
+  Status status = Status::Nothing;
+  std::size_t size = 0;
+};
+
+// Reads what has arrived, without waiting: one datagram, or what a
+// connection has ready, up to the buffer's size.
+Received receiveSome(const Socket& socket, std::span<char> buffer);
+
+// Waits until one of the sockets has something to read, the timeout passes or
+// a signal comes; says which are readable.
+std::vector<bool> waitReadable(const std::vector<const Socket*>& sockets, std::chrono::milliseconds timeout);
 
 }  // namespace mfi::send

@@ -1,0 +1,88 @@
+#include "tools/send/line_sender.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace mfi::send {
+namespace {
+
+constexpr std::chrono::milliseconds kPatience{5000};
+
+int freePort(int socketType) {
+  const int socket = ::socket(AF_INET, socketType, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(socket);
+  return ntohs(address.sin_port);
+}
+
+// The bytes that arrive on `socket` until `wanted` of them have come or nothing more comes.
+std::string readUpTo(const Socket& socket, std::size_t wanted) {
+  std::string bytes;
+  std::array<char, 256> buffer{};
+  while (bytes.size() < wanted && waitReadable({&socket}, kPatience)[0]) {
+    const Received received = receiveSome(socket, buffer);
+    if (received.status == Received::Status::Closed) break;
+    bytes.append(buffer.data(), received.size);
+  }
+  return bytes;
+}
+
+TEST(LineSender, SendsEachLineToEveryDisplayOverUdp) {
+  const int first = freePort(SOCK_DGRAM);
+  const int second = freePort(SOCK_DGRAM);
+  const Socket left = listeningUdpSocket(first);
+  const Socket right = listeningUdpSocket(second);
+  LineSender sender(Transport::Udp, {{"127.0.0.1", first}, {"localhost", second}}, LineSender::Clock::now());
+  sender.send("1 2 $");
+  for (const Socket* display : {&left, &right}) EXPECT_EQ(readUpTo(*display, 5), "1 2 $");
+}
+
+TEST(LineSender, SendsEachLineWithItsLineEndToEveryDisplayOverTcp) {
+  const int first = freePort(SOCK_STREAM);
+  const int second = freePort(SOCK_STREAM);
+  const Socket left = listeningTcpSocket(first);
+  const Socket right = listeningTcpSocket(second);
+  LineSender sender(Transport::Tcp, {{"127.0.0.1", first}, {"127.0.0.1", second}}, LineSender::Clock::now());
+  sender.send("1 2 $");
+  sender.send("3 $");
+  for (const Socket* listener : {&left, &right}) {
+    ASSERT_TRUE(waitReadable({listener}, kPatience)[0]);
+    const std::optional<Socket> connection = acceptConnection(*listener);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(readUpTo(*connection, 10), "1 2 $\r\n3 $\r\n");
+  }
+}
+
+TEST(LineSender, GivesUpNamingTheDisplaysThatDoNotListen) {
+  const int listening = freePort(SOCK_STREAM);
+  const int absent = freePort(SOCK_STREAM);
+  const Socket display = listeningTcpSocket(listening);
+  try {
+    LineSender(Transport::Tcp, {{"127.0.0.1", listening}, {"127.0.0.1", absent}}, LineSender::Clock::now());
+    FAIL() << "no display listens on " << absent;
+  } catch (const IoError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("127.0.0.1:" + std::to_string(absent)), std::string::npos) << message;
+    EXPECT_EQ(message.find("127.0.0.1:" + std::to_string(listening)), std::string::npos) << message;
+  }
+}
+
+TEST(LineSender, UnknownHostIsAnError) {
+  EXPECT_THROW(LineSender(Transport::Udp, {{"no-such-host.invalid", 1}}, LineSender::Clock::now()), IoError);
+}
+
+}  // namespace
+}  // namespace mfi::send
