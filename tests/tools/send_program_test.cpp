@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -250,6 +251,73 @@ TEST(SendProgram, WaitingForATcpDisplayEndsWithItsSecondsAndSaysWhy) {
   SendProcess demo({"--tcp", "--port", port, "--seconds", "1"});
   EXPECT_EQ(demo.wait(kRunTime), 1);
   EXPECT_NE(demo.output().find("nothing listens on TCP 127.0.0.1:" + port), std::string::npos) << demo.output();
+}
+
+// X-Plane for the bridge: answers every subscription with one value a round.
+TEST(SendProgram, BridgesXPlaneToTheDisplayAndUnsubscribesWhenDone) {
+  const std::string mapPath = tempPath("map.txt");
+  std::ofstream(mapPath) << "Altitude sim/alt_ft 0.3048 0 as-is\nHeading sim/hdg 1 0 ccw\n";
+  const float values[] = {1000, 90};  // by subscription index
+
+  const int xplane = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(xplane, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(xplane, reinterpret_cast<sockaddr*>(&address), &size);
+  const std::string xplanePort = std::to_string(ntohs(address.sin_port));
+
+  const std::string displayPort = std::to_string(freePort(SOCK_DGRAM));
+  SendProcess display({"--udp", "--record", tempPath("bridged.log"), "--listen-port", displayPort});
+  ASSERT_TRUE(display.waitForOutput("recording", kStartTime)) << display.output();
+  SendProcess bridge({"--udp", "--from-xplane", "--xplane", "127.0.0.1:" + xplanePort, "--map", mapPath, "--to",
+                      "127.0.0.1:" + displayPort, "--seconds", "2"});
+
+  // Serve rounds to whoever subscribed until both subscriptions are ended.
+  std::vector<std::string> subscribed(2);
+  bool everSubscribed = false;
+  sockaddr_in client{};
+  const Clock::time_point giveUp = Clock::now() + kRunTime;
+  while (Clock::now() < giveUp && (!everSubscribed || subscribed != std::vector<std::string>(2))) {
+    pollfd watched = {xplane, POLLIN, 0};
+    ::poll(&watched, 1, 33);
+    char request[1024];
+    socklen_t clientSize = sizeof client;
+    const ssize_t got = ::recvfrom(xplane, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&client), &clientSize);
+    if (got == 413 && std::string(request, 5) == std::string("RREF\0", 5)) {
+      std::int32_t frequency = 0;
+      std::int32_t index = 0;
+      std::memcpy(&frequency, request + 5, 4);  // little-endian, as this machine
+      std::memcpy(&index, request + 9, 4);
+      ASSERT_TRUE(index == 0 || index == 1) << index;
+      subscribed[static_cast<std::size_t>(index)] = frequency > 0 ? std::string(request + 13) : "";
+      everSubscribed = true;
+      continue;
+    }
+    if (!everSubscribed) continue;
+    std::string round = "RREF,";
+    for (std::int32_t index = 0; index < 2; ++index) {
+      if (subscribed[static_cast<std::size_t>(index)].empty()) continue;
+      round.append(reinterpret_cast<const char*>(&index), 4);
+      round.append(reinterpret_cast<const char*>(&values[index]), 4);
+    }
+    ::sendto(xplane, round.data(), round.size(), 0, reinterpret_cast<sockaddr*>(&client), sizeof client);
+  }
+  ::close(xplane);
+  EXPECT_EQ(bridge.wait(kRunTime), 0) << bridge.output();
+  display.interrupt();
+  ASSERT_EQ(display.wait(kStartTime), 0) << display.output();
+
+  const std::vector<Arrival> lines = readLog(tempPath("bridged.log"));
+  ASSERT_FALSE(lines.empty());
+  for (const Arrival& line : lines) {
+    FlightState state;
+    state.setStartValues();
+    Parse(line.text, state);
+    EXPECT_NEAR(state.Altitude, 304.8, 1e-3) << line.text;
+    EXPECT_EQ(state.Heading, 270) << line.text;
+  }
 }
 
 TEST(SendProgram, MalformedReplayFileGivesItsLineNumberAndSendsNothing) {

@@ -11,6 +11,7 @@
 #include "tools/send/send_modes.h"
 #include "tools/send/send_options.h"
 #include "tools/send/send_version.h"
+#include "tools/send/xplane_bridge.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
         runRecord(options);
         break;
       case SendMode::FromXPlane:
-        throw std::runtime_error("--from-xplane is not built yet");
+        runXPlaneBridge(options);
+        break;
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mfi-send: %s\n", error.what());

@@ -1,0 +1,99 @@
+#include "tools/send/dataref_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mfi::send {
+namespace {
+
+TEST(DatarefMap, ScalesOffsetsAddsUpAndTurnsEachFieldToTheDisplaysSense) {
+  const DatarefMap map = parseDatarefMap(
+      "# a comment line\n"
+      "\n"
+      "Altitude   sim/alt_ft   0.3048 0   as-is   # ft to m\r\n"
+      "Heading    sim/hdg      1      0   ccw\n"
+      "AdfBearing sim/adf_rel  1      0   ccw-from-nose\n"
+      "Fuel1      sim/tank[0]  1      0   as-is\n"
+      "Fuel1      sim/tank[1]  1      0   as-is\n"
+      "Fuel2      -            1      12  as-is\n"
+      "\tPressureSetting sim/baro 25.4 0 as-is\n",
+      "map.txt");
+  ASSERT_EQ(map.rows().size(), 7u);
+  EXPECT_EQ(map.rows()[3].dataref, "sim/tank[0]");
+  EXPECT_EQ(map.rows()[5].dataref, "");
+
+  // Heading 30 clockwise; the beacon 80 to the right of the nose, so at 110 on the compass.
+  const FlightState state = map.state({1000, 30, 80, 100, 250, 999, 29.92});
+  EXPECT_NEAR(state.Altitude, 304.8, 1e-9);
+  EXPECT_DOUBLE_EQ(state.Heading, 330);
+  EXPECT_DOUBLE_EQ(state.AdfBearing, 250);
+  EXPECT_DOUBLE_EQ(state.Fuel1, 350);
+  EXPECT_DOUBLE_EQ(state.Fuel2, 12);
+  EXPECT_NEAR(state.PressureSetting, 759.968, 1e-9);
+  // Fields without a row keep their start values.
+  FlightState start;
+  start.setStartValues();
+  EXPECT_EQ(state.NormalLoad, start.NormalLoad);
+  EXPECT_EQ(state.GlideslopeDeviation, start.GlideslopeDeviation);
+
+  // Directions land in 0..360 whatever range the simulator uses.
+  const FlightState wrapped = map.state({0, 0, -90, 0, 0, 0, 0});
+  EXPECT_DOUBLE_EQ(wrapped.Heading, 0);
+  EXPECT_DOUBLE_EQ(wrapped.AdfBearing, 90);
+  EXPECT_DOUBLE_EQ(map.state({0, 350, 20, 0, 0, 0, 0}).AdfBearing, 350);
+}
+
+TEST(DatarefMap, ABadFileIsRefusedNamingTheLineAndTheReason) {
+  struct Case {
+    std::string content;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "m.txt: no rows"},
+      {"# only a comment\n\n", "m.txt: no rows"},
+      {"Altitude a 1 0\n", "m.txt:1: a row has 5 columns"},
+      {"Altitude a 1 0 as-is extra\n", "m.txt:1: a row has 5 columns"},
+      {"\nAltitud a 1 0 as-is\n", "m.txt:2: unknown field \"Altitud\""},
+      {"Altitude a 1,5 0 as-is\n", "m.txt:1: scale \"1,5\" is not a number"},
+      {"Altitude a 1 nan as-is\n", "m.txt:1: offset \"nan\" is not a number"},
+      {"Altitude a 1 1e999 as-is\n", "m.txt:1: offset \"1e999\" is not a number"},
+      {"Altitude a 1 0 clockwise\n", "m.txt:1: unknown sense \"clockwise\""},
+      {"Altitude " + std::string(400, 'd') + " 1 0 as-is\n", "m.txt:1: dataref longer than 399 bytes"},
+      {"Altitude sim/\x01x 1 0 as-is\n", "m.txt:1: dataref \"sim/\x01x\" holds a character"},
+      {"Fuel1 a 1 0 as-is\nFuel1 b 1 0 ccw\n", "m.txt:2: the rows of Fuel1 disagree on the sense"},
+      {"AdfBearing a 1 0 ccw-from-nose\n", "m.txt:1: ccw-from-nose needs Heading rows in sense ccw"},
+      {"Heading h 1 0 as-is\nRmiBearing a 1 0 ccw-from-nose\n", "m.txt:2: ccw-from-nose needs Heading rows"},
+      {"AdfBearing a 1 0 ccw-from-nose\nHeading h 1 0 ccw\n", "m.txt:1: ccw-from-nose needs Heading rows"},
+  };
+  for (const Case& test : cases) {
+    try {
+      parseDatarefMap(test.content, "m.txt");
+      ADD_FAILURE() << "accepted: " << test.content;
+    } catch (const MapError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(test.message, 0), 0u) << error.what();
+    }
+  }
+}
+
+TEST(DatarefMap, TooManyRowsOrAMissingFileAreRefused) {
+  std::string many;
+  for (int i = 0; i <= 1000; ++i) many += "Spare6 d" + std::to_string(i) + " 1 0 as-is\n";
+  EXPECT_THROW(parseDatarefMap(many, "m.txt"), MapError);
+  EXPECT_THROW(readDatarefMap(testing::TempDir() + "no_such_map.txt"), MapError);
+}
+
+TEST(DatarefMap, TheShippedMappingReadsAndMapsEveryShownField) {
+  const DatarefMap map = readDatarefMap(MFI_SOURCE_ASSETS_DIR "/../connectors/xplane/datarefs.txt");
+  std::vector<bool> mapped(FlightState::kFieldCount + 1, false);
+  for (const DatarefRow& row : map.rows()) mapped[static_cast<std::size_t>(row.field)] = true;
+  for (int field = 1; field <= FlightState::kFieldCount; ++field) {
+    if (field != 6) {
+      EXPECT_TRUE(mapped[static_cast<std::size_t>(field)]) << kFlightStateFieldNames[field - 1];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mfi::send
