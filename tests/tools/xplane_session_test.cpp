@@ -232,6 +232,20 @@ TEST_F(XPlaneSessionTest, SubscribesAgainAfterFiveSecondsOfSilenceUntilARestarte
   EXPECT_TRUE(session_.requestsDue(quit + milliseconds(14000)).empty());
 }
 
+TEST_F(XPlaneSessionTest, KeepsAskingEveryFiveSecondsUntilAnXPlaneStartedLaterAnswers) {
+  FakeXPlane notRunning(kWorld);
+  requestsAt(start_, notRunning);
+  for (const int seconds : {5, 10, 15}) {
+    const Clock::time_point asked = start_ + std::chrono::seconds(seconds);
+    EXPECT_EQ(session_.nextDue(), asked);
+    FakeXPlane xplane(kWorld);
+    requestsAt(asked - milliseconds(1), xplane);
+    EXPECT_TRUE(xplane.subscriptions().empty()) << seconds;
+    requestsAt(asked, xplane);
+    EXPECT_EQ(xplane.subscriptions().size(), 5u) << seconds;
+  }
+}
+
 TEST(XPlaneSession, SendsManySubscriptionsInBatchesOfAHundred) {
   std::string map;
   for (int i = 0; i < 250; ++i) map += "Fuel1 sim/tank[" + std::to_string(i) + "] 1 0 as-is\n";

@@ -27,8 +27,7 @@ XPlaneSession::XPlaneSession(DatarefMap map) : map_(std::move(map)), values_(map
 }
 
 std::vector<std::string> XPlaneSession::requestsDue(Clock::time_point now) {
-  const Clock::time_point quietSince = std::max(lastHeard_.value_or(now), lastSubscribed_.value_or(now));
-  const bool silent = !lastSubscribed_ || now - quietSince >= kSilenceBeforeResubscribing;
+  const bool silent = !lastSubscribed_ || now - quietSince() >= kSilenceBeforeResubscribing;
   const bool sending = nextRequest_ < datarefs_.size();
   if (!sending && silent) {
     lastSubscribed_ = now;
@@ -59,6 +58,10 @@ void XPlaneSession::receive(std::string_view datagram, Clock::time_point now) {
   }
 }
 
+XPlaneSession::Clock::time_point XPlaneSession::quietSince() const {
+  return std::max(lastHeard_.value_or(Clock::time_point::min()), lastSubscribed_.value_or(Clock::time_point::min()));
+}
+
 void XPlaneSession::closeRound() {
   readyLine_ = telemetryLine(map_.state(values_));
   std::fill(inRound_.begin(), inRound_.end(), false);
@@ -73,8 +76,7 @@ std::optional<std::string> XPlaneSession::lineDue(Clock::time_point now) {
 
 XPlaneSession::Clock::time_point XPlaneSession::nextDue() const {
   if (nextRequest_ < datarefs_.size()) return nextBatchAt_;
-  Clock::time_point due = std::max(lastHeard_.value_or(Clock::time_point{}), lastSubscribed_.value_or(Clock::time_point{})) +
-                          kSilenceBeforeResubscribing;
+  Clock::time_point due = quietSince() + kSilenceBeforeResubscribing;
   if (readyLine_) due = std::min(due, lastLine_ ? *lastLine_ + kLinePeriod : Clock::time_point{});
   return due;
 }

@@ -50,6 +50,8 @@ class XPlaneSession {
 
  private:
   void closeRound();
+  // When X-Plane was last heard from or last asked, whichever is later.
+  Clock::time_point quietSince() const;
 
   DatarefMap map_;
   std::vector<std::string> datarefs_;
