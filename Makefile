@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench fuzz artwork screenshot demo clean
+.PHONY: all deps configure build run test test-asan bench fuzz artwork screenshot demo e2e-flightgear clean
 
 all: build
 
@@ -39,6 +39,11 @@ screenshot: build
 
 demo: build
 	bash scripts/demo.sh $(BUILD)
+
+# The shipped FlightGear connector against the real FlightGear (installs it: 2.6 GB).
+e2e-flightgear: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send
+	bash scripts/e2e_flightgear.sh $(BUILD)
 
 clean:
 	rm -rf build

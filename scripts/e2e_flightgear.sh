@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Flies a short scripted flight in the real FlightGear, headless, with the
+# shipped connector (connectors/flightgear), records what the display would
+# receive with mfi-send --record, and compares every field with FlightGear's
+# own property values, logged at the same moments through a second output.
+#   scripts/e2e_flightgear.sh [BUILD_DIR] [OUT_DIR]
+# Installs the flightgear package when it is missing (2.6 GB; needs root).
+# Prints the largest difference per field; exits 1 when one is beyond its
+# tolerance. OUT_DIR keeps the recording (line.log), FlightGear's values
+# (truth.csv) and FlightGear's own log.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build/release}" && pwd)
+out=${2:-$(mktemp -d /tmp/e2e_flightgear.XXXXXX)}
+mkdir -p "$out"
+send="$build/tools/send/mfi-send"
+[ -x "$send" ] || { echo "build mfi-send first ($send)"; exit 2; }
+
+if ! command -v fgfs >/dev/null && [ ! -x /usr/games/fgfs ]; then
+  echo "installing flightgear (2.6 GB)..."
+  DEBIAN_FRONTEND=noninteractive apt-get install -y flightgear xvfb >/dev/null
+fi
+fgfs=$(command -v fgfs || echo /usr/games/fgfs)
+
+# The flight: between San Francisco and Oakland at 4000 ft, ADF on the KANAN
+# NDB (335 kHz), NAV1 and the DME on the Oakland VORTAC (116.80).
+seconds=70
+port=$((20500 + RANDOM % 400))
+work=$(mktemp -d /tmp/e2e_flightgear_data.XXXXXX)
+mkdir -p "$work/data/Protocol" "$work/flight"
+
+# FlightGear's own values, unconverted, at the same rate as the line.
+truth_chunks=(
+  /sim/time/elapsed-sec
+  /instrumentation/altimeter/indicated-altitude-ft
+  /instrumentation/airspeed-indicator/indicated-speed-kt
+  /engines/engine[0]/rpm
+  /orientation/pitch-deg
+  /orientation/roll-deg
+  /orientation/alpha-deg
+  /accelerations/pilot-g
+  /velocities/vertical-speed-fps
+  /velocities/mach
+  /orientation/heading-magnetic-deg
+  /instrumentation/adf/indicated-bearing-deg
+  /instrumentation/nav[0]/radials/reciprocal-radial-deg
+  /instrumentation/slip-skid-ball/indicated-slip-skid
+  /instrumentation/altimeter/setting-inhg
+  /position/altitude-agl-ft
+  /instrumentation/nav[0]/gs-needle-deflection-norm
+  /instrumentation/nav[0]/heading-needle-deflection-norm
+  /engines/engine[0]/egt-degf
+  /consumables/fuel/total-fuel-kg
+  /velocities/airspeed-kt
+  /instrumentation/dme/indicated-distance-nm
+  /surface-positions/flap-pos-norm
+  /surface-positions/speedbrake-pos-norm
+  /gear/gear[0]/position-norm
+  /position/latitude-deg
+  /position/longitude-deg
+  /environment/magnetic-variation-deg
+  /controls/flight/rudder
+)
+{
+  echo '<?xml version="1.0"?><PropertyList><generic><output>'
+  echo '<var_separator>,</var_separator><line_separator>newline</line_separator>'
+  for node in "${truth_chunks[@]}"; do
+    echo "<chunk><node>$node</node><type>float</type><format>%.6f</format></chunk>"
+  done
+  echo '</output></generic></PropertyList>'
+} >"$work/data/Protocol/zelvar-mfi-truth.xml"
+printf '%s\n' "${truth_chunks[@]}" | paste -sd, >"$out/truth_columns.txt"
+
+# The scripted flight: a left turn, a skid on right rudder, flaps, then a
+# right turn; FlightGear ends itself.
+cat >"$work/flight/addon-metadata.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<PropertyList><meta><file-type type="string">FlightGear add-on metadata</file-type>
+<format-version type="int">1</format-version></meta>
+<addon><identifier type="string">org.zelvar.mfi.testflight</identifier><name type="string">test flight</name>
+<version type="string">1.0.0</version></addon></PropertyList>
+EOF
+cat >"$work/flight/addon-main.nas" <<EOF
+var steps = [
+    [0,  "/controls/engines/engine[0]/throttle", 0.8],
+    [8,  "/controls/flight/aileron", -0.15],
+    [20, "/controls/flight/aileron", 0.05],
+    [26, "/controls/flight/rudder", 0.6],
+    [34, "/controls/flight/rudder", 0],
+    [36, "/controls/flight/flaps", 0.5],
+    [44, "/controls/flight/aileron", 0.2],
+    [56, "/controls/flight/aileron", -0.05],
+];
+var start = nil;
+var next = 0;
+var fly = func {
+    var now = getprop("/sim/time/elapsed-sec");
+    if (start == nil) start = now;
+    while (next < size(steps) and now - start >= steps[next][0]) {
+        setprop(steps[next][1], steps[next][2]);
+        next += 1;
+    }
+    if (now - start >= $seconds) fgcommand("exit");
+};
+var main = func(addon) {
+    var timer = maketimer(0.1, fly);
+    timer.start();
+};
+EOF
+
+cleanup() {
+  [ -n "${recorder:-}" ] && kill "$recorder" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+"$send" --udp --record "$out/line.log" --listen-port "$port" 2>"$out/record.err" &
+recorder=$!
+
+echo "starting FlightGear (several minutes with software drawing)..."
+DISPLAY=$display DBUS_FATAL_WARNINGS=0 "$fgfs" \
+  --data="$here/connectors/flightgear" --data="$work/data" \
+  --addon="$here/connectors/flightgear" --addon="$work/flight" \
+  --generic=socket,out,30,127.0.0.1,$port,udp,zelvar-mfi \
+  --generic=file,out,30,"$out/truth.csv",zelvar-mfi-truth \
+  --aircraft=c172p --lat=37.75 --lon=-122.30 --in-air --altitude=4000 --vc=100 --heading=30 \
+  --adf1=335 --nav1=116.80 --dme=nav1 --timeofday=noon \
+  --disable-terrasync --disable-real-weather-fetch --disable-sound --disable-ai-traffic \
+  --disable-clouds --disable-splash-screen --geometry=640x480 --fog-fastest \
+  --prop:/sim/rendering/draw-mask/terrain=false --prop:/sim/rendering/draw-mask/models=false \
+  --prop:/sim/rendering/draw-mask/clouds=false --prop:/sim/rendering/draw-mask/aircraft=false \
+  --prop:/sim/menubar/visibility=false \
+  >"$out/fgfs.log" 2>&1 || echo "fgfs ended with status $?"
+sleep 1
+kill -INT "$recorder"
+wait "$recorder" || true
+recorder=
+
+python3 - "$out/line.log" "$out/truth.csv" <<'EOF'
+# Compares the recorded lines with what the connector should have made of
+# FlightGear's own values, matched by the line's 31st value (simulated time).
+import math, sys
+
+names = ("Altitude IndicatedAirspeed EngineRpmLeft Pitch Bank Spare6 AngleOfAttack NormalLoad VerticalSpeed Mach "
+         "DirectorPitch DirectorBank AdfBearing RmiBearing Heading Slip PressureSetting RadarAltitude "
+         "GlideslopeDeviation CourseDeviation EngineRpmRight EngineTempLeft EngineTempRight Fuel1 Fuel2 "
+         "TrueAirspeed WaypointDistance Flaps Airbrake GearDown").split()
+(time, alt, ias, rpm, pitch, roll, alpha, g, vs, mach, hdg, adf, navbrg, slip, inhg, agl, gs, cdi, egt, fuel,
+ tas, dme, flap, brake, gear, lat, lon, magvar, rudder) = range(29)
+
+def wrap360(a):
+    return a % 360.0
+
+def expected(t):
+    rpm_percent = t[rpm] / 2700 * 100
+    celsius = (t[egt] - 32) * 5 / 9
+    return [t[alt] * 0.3048, t[ias] * 1.852, rpm_percent, t[pitch], t[roll], 0, t[alpha], t[g], t[vs] * 0.3048,
+            t[mach], t[pitch], t[roll], wrap360(360 - (t[hdg] + t[adf])), 360 - t[navbrg], 360 - t[hdg],
+            t[slip] * 0.47742, t[inhg] * 25.4, t[agl] * 0.3048, t[gs], t[cdi], rpm_percent, celsius, celsius,
+            t[fuel], 0, t[tas] * 0.514444, t[dme] * 1852, t[flap], t[brake], t[gear]]
+
+directions = {"AdfBearing", "RmiBearing", "Heading"}
+def difference(name, a, b):
+    d = abs(a - b)
+    return min(d, 360 - d % 360) if name in directions else d
+
+def bearing(lat1, lon1, lat2, lon2):
+    p1, p2, dl = math.radians(lat1), math.radians(lat2), math.radians(lon2 - lon1)
+    y = math.sin(dl) * math.cos(p2)
+    x = math.cos(p1) * math.sin(p2) - math.sin(p1) * math.cos(p2) * math.cos(dl)
+    return math.degrees(math.atan2(y, x)) % 360
+
+truth = {}
+for row in open(sys.argv[2]):
+    values = [float(v) for v in row.strip().split(",") if v]
+    if len(values) == 29:
+        truth[round(values[time], 3)] = values
+lines = []
+for row in open(sys.argv[1]):
+    text = row.rstrip("\n").split("\t", 1)[1]
+    assert text.endswith(" $"), text
+    lines.append([float(v) for v in text[:-2].split(" ")])
+matched = [(line, truth[round(line[30], 3)]) for line in lines if round(line[30], 3) in truth]
+print(f"{len(lines)} lines recorded, {len(truth)} rows of FlightGear values, {len(matched)} matched by time")
+if len(matched) < 300:
+    sys.exit("too few lines to compare")
+
+tolerance = 0.002  # the line's four decimals and float rounding, after factors up to 1852 on small values
+worst = {name: (0.0, None) for name in names}
+for line, t in matched:
+    for k, want in enumerate(expected(t)):
+        d = difference(names[k], line[k], want) / max(1.0, abs(want)) if names[k] == "WaypointDistance" else difference(names[k], line[k], want)
+        if d > worst[names[k]][0]:
+            worst[names[k]] = (d, t[time])
+failed = False
+print("largest difference per field (line against FlightGear's value after the conversion):")
+for name in names:
+    d, at = worst[name]
+    bad = d > tolerance
+    failed |= bad
+    print(f"  {name:20s} {d:.6f}" + (f"  at {at:.3f} s  BEYOND {tolerance}" if bad else ""))
+
+# Where the beacons really are: the ADF on KANAN NDB, the RMI on the Oakland VORTAC.
+beacons = {"AdfBearing": (38.04641667, -122.03344444, 12), "RmiBearing": (37.72591667, -122.22358333, 13)}
+print("needles against the beacons' true directions on the card (360 - magnetic bearing):")
+for name, (blat, blon, k) in beacons.items():
+    errors = []
+    for line, t in matched:
+        magnetic = bearing(t[lat], t[lon], blat, blon) - t[magvar]
+        errors.append(difference(name, line[k], wrap360(360 - magnetic)))
+    errors.sort()
+    print(f"  {name}: median {errors[len(errors) // 2]:.2f} deg, largest {errors[-1]:.2f} deg")
+
+skid = [line[15] for line, t in matched if t[rudder] > 0.5]
+if skid:
+    print(f"  Slip with right rudder: {sum(skid) / len(skid):+.3f} (the ball goes left, so negative)")
+sys.exit(1 if failed else 0)
+EOF
