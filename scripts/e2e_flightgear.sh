@@ -34,7 +34,7 @@ truth_chunks=(
   /sim/time/elapsed-sec
   /instrumentation/altimeter/indicated-altitude-ft
   /instrumentation/airspeed-indicator/indicated-speed-kt
-  /engines/engine[0]/rpm
+  /engines/active-engine/rpm
   /orientation/pitch-deg
   /orientation/roll-deg
   /orientation/alpha-deg
@@ -43,13 +43,13 @@ truth_chunks=(
   /velocities/mach
   /orientation/heading-magnetic-deg
   /instrumentation/adf/indicated-bearing-deg
-  /instrumentation/nav[0]/radials/reciprocal-radial-deg
+  /instrumentation/nav[0]/heading-deg
   /instrumentation/slip-skid-ball/indicated-slip-skid
   /instrumentation/altimeter/setting-inhg
   /position/altitude-agl-ft
   /instrumentation/nav[0]/gs-needle-deflection-norm
   /instrumentation/nav[0]/heading-needle-deflection-norm
-  /engines/engine[0]/egt-degf
+  /engines/active-engine/egt-degf
   /consumables/fuel/total-fuel-kg
   /velocities/airspeed-kt
   /instrumentation/dme/indicated-distance-nm
@@ -60,6 +60,7 @@ truth_chunks=(
   /position/longitude-deg
   /environment/magnetic-variation-deg
   /controls/flight/rudder
+  /instrumentation/adf/in-range
 )
 {
   echo '<?xml version="1.0"?><PropertyList><generic><output>'
@@ -71,8 +72,8 @@ truth_chunks=(
 } >"$work/data/Protocol/zelvar-mfi-truth.xml"
 printf '%s\n' "${truth_chunks[@]}" | paste -sd, >"$out/truth_columns.txt"
 
-# The scripted flight: a left turn, a skid on right rudder, flaps, then a
-# right turn; FlightGear ends itself.
+# The scripted flight, flown by a simple attitude hold: level, a left turn,
+# a skid on right rudder, flaps, a right turn. FlightGear ends itself.
 cat >"$work/flight/addon-metadata.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <PropertyList><meta><file-type type="string">FlightGear add-on metadata</file-type>
@@ -81,29 +82,37 @@ cat >"$work/flight/addon-metadata.xml" <<'EOF'
 <version type="string">1.0.0</version></addon></PropertyList>
 EOF
 cat >"$work/flight/addon-main.nas" <<EOF
-var steps = [
-    [0,  "/controls/engines/engine[0]/throttle", 0.8],
-    [8,  "/controls/flight/aileron", -0.15],
-    [20, "/controls/flight/aileron", 0.05],
-    [26, "/controls/flight/rudder", 0.6],
-    [34, "/controls/flight/rudder", 0],
-    [36, "/controls/flight/flaps", 0.5],
-    [44, "/controls/flight/aileron", 0.2],
-    [56, "/controls/flight/aileron", -0.05],
+# From [seconds]: the pitch and bank held, the rudder and the flaps.
+var plan = [
+    [0,  2,   0, 0,   0],
+    [8,  3, -25, 0,   0],
+    [24, 2,   0, 0,   0],
+    [30, 2,   0, 0.6, 0],
+    [38, 2,   0, 0,   0.5],
+    [46, 4,  30, 0,   0.5],
+    [60, 2,   0, 0,   0.5],
 ];
 var start = nil;
-var next = 0;
+var clamp = func(x, limit) { return x > limit ? limit : (x < -limit ? -limit : x); };
 var fly = func {
     var now = getprop("/sim/time/elapsed-sec");
     if (start == nil) start = now;
-    while (next < size(steps) and now - start >= steps[next][0]) {
-        setprop(steps[next][1], steps[next][2]);
-        next += 1;
-    }
+    var step = plan[0];
+    foreach (var row; plan) if (now - start >= row[0]) step = row;
+    var pitch = getprop("/orientation/pitch-deg");
+    var bank = getprop("/orientation/roll-deg");
+    # FlightGear's elevator is positive nose down.
+    setprop("/controls/flight/elevator", clamp(-0.06 * (step[1] - pitch), 0.6));
+    setprop("/controls/flight/aileron", clamp(0.03 * (step[2] - bank), 0.5));
+    setprop("/controls/flight/rudder", step[3]);
+    setprop("/controls/flight/flaps", step[4]);
+    setprop("/controls/engines/engine[0]/throttle", 0.8);
+    # The Cessna's ADF starts in antenna mode, where the needle does not point.
+    setprop("/instrumentation/adf/mode", "adf");
     if (now - start >= $seconds) fgcommand("exit");
 };
 var main = func(addon) {
-    var timer = maketimer(0.1, fly);
+    var timer = maketimer(0, fly);
     timer.start();
 };
 EOF
@@ -149,8 +158,8 @@ names = ("Altitude IndicatedAirspeed EngineRpmLeft Pitch Bank Spare6 AngleOfAtta
          "DirectorPitch DirectorBank AdfBearing RmiBearing Heading Slip PressureSetting RadarAltitude "
          "GlideslopeDeviation CourseDeviation EngineRpmRight EngineTempLeft EngineTempRight Fuel1 Fuel2 "
          "TrueAirspeed WaypointDistance Flaps Airbrake GearDown").split()
-(time, alt, ias, rpm, pitch, roll, alpha, g, vs, mach, hdg, adf, navbrg, slip, inhg, agl, gs, cdi, egt, fuel,
- tas, dme, flap, brake, gear, lat, lon, magvar, rudder) = range(29)
+(time, alt, ias, rpm, pitch, roll, alpha, g, vs, mach, hdg, adf, navtrue, slip, inhg, agl, gs, cdi, egt, fuel,
+ tas, dme, flap, brake, gear, lat, lon, magvar, rudder, adfok) = range(30)
 
 def wrap360(a):
     return a % 360.0
@@ -159,8 +168,8 @@ def expected(t):
     rpm_percent = t[rpm] / 2700 * 100
     celsius = (t[egt] - 32) * 5 / 9
     return [t[alt] * 0.3048, t[ias] * 1.852, rpm_percent, t[pitch], t[roll], 0, t[alpha], t[g], t[vs] * 0.3048,
-            t[mach], t[pitch], t[roll], wrap360(360 - (t[hdg] + t[adf])), 360 - t[navbrg], 360 - t[hdg],
-            t[slip] * 0.47742, t[inhg] * 25.4, t[agl] * 0.3048, t[gs], t[cdi], rpm_percent, celsius, celsius,
+            t[mach], t[pitch], t[roll], wrap360(360 - (t[hdg] + t[adf])), wrap360(360 - (t[navtrue] - t[magvar])),
+            360 - t[hdg], t[slip] * -0.47742, t[inhg] * 25.4, t[agl] * 0.3048, t[gs], t[cdi], rpm_percent, celsius, celsius,
             t[fuel], 0, t[tas] * 0.514444, t[dme] * 1852, t[flap], t[brake], t[gear]]
 
 directions = {"AdfBearing", "RmiBearing", "Heading"}
@@ -177,7 +186,7 @@ def bearing(lat1, lon1, lat2, lon2):
 truth = {}
 for row in open(sys.argv[2]):
     values = [float(v) for v in row.strip().split(",") if v]
-    if len(values) == 29:
+    if len(values) == 30:
         truth[round(values[time], 3)] = values
 lines = []
 for row in open(sys.argv[1]):
@@ -186,6 +195,8 @@ for row in open(sys.argv[1]):
     lines.append([float(v) for v in text[:-2].split(" ")])
 matched = [(line, truth[round(line[30], 3)]) for line in lines if round(line[30], 3) in truth]
 print(f"{len(lines)} lines recorded, {len(truth)} rows of FlightGear values, {len(matched)} matched by time")
+# The first frames go out before the add-on has run once.
+matched = [(line, t) for line, t in matched if t[time] >= 1.0]
 if len(matched) < 300:
     sys.exit("too few lines to compare")
 
@@ -218,5 +229,6 @@ for name, (blat, blon, k) in beacons.items():
 skid = [line[15] for line, t in matched if t[rudder] > 0.5]
 if skid:
     print(f"  Slip with right rudder: {sum(skid) / len(skid):+.3f} (the ball goes left, so negative)")
+print(f"  ADF in range on {sum(1 for line, t in matched if t[adfok] > 0.5)} of {len(matched)} lines")
 sys.exit(1 if failed else 0)
 EOF

@@ -2,8 +2,8 @@
 # factor and an offset. Written under /zelvar-mfi/ on every frame.
 
 # Piston engines report revolutions a minute; the display shows percent of
-# the maximum. Set /zelvar-mfi/engine-max-rpm for an aircraft other than the
-# Cessna 172 (2700).
+# the maximum. Set /zelvar-mfi/engine-max-rpm for an engine other than the
+# Cessna 172's (2700).
 var defaultMaxRpm = 2700;
 
 # The same direction as an angle in [0, 360).
@@ -17,6 +17,16 @@ var number = func(path, fallback) {
     return value == nil ? fallback : value;
 };
 
+# The engines behind the left and the right gauge. An aircraft that offers
+# alternative engines (the Cessna 172's /engines/active-engine) shows the
+# one fitted on both; a single engine shows on both too.
+var gaugeEngines = func {
+    if (props.globals.getNode("/engines/active-engine") != nil)
+        return ["/engines/active-engine", "/engines/active-engine"];
+    var right = props.globals.getNode("/engines/engine[1]") != nil ? "/engines/engine[1]" : "/engines/engine[0]";
+    return ["/engines/engine[0]", right];
+};
+
 # Percent: N2 on a jet, RPM over the maximum on a piston engine.
 var rpmPercent = func(engine) {
     var n2 = getprop(engine ~ "/n2");
@@ -26,17 +36,23 @@ var rpmPercent = func(engine) {
 };
 
 var update = func {
+    # The card is turned by the magnetic heading; the needles point at
+    # directions on it, counted counter-clockwise as the display wants.
     var heading = number("/orientation/heading-magnetic-deg", 0);
-    # The ADF needle's bearing from the nose, clockwise, becomes the
-    # direction on the card, counted counter-clockwise as the display wants.
+    var variation = number("/environment/magnetic-variation-deg", 0);
+    # The ADF gives its bearing from the nose, clockwise.
     var adfFromNose = number("/instrumentation/adf/indicated-bearing-deg", 0);
     setprop("/zelvar-mfi/adf-card-deg", wrap360(360 - (heading + adfFromNose)));
+    # NAV1 gives the true bearing to the station; made magnetic with the
+    # same variation as the heading (a VOR's radials use the station's own).
+    var navTrue = number("/instrumentation/nav[0]/heading-deg", 0);
+    setprop("/zelvar-mfi/rmi-card-deg", wrap360(360 - (navTrue - variation)));
 
-    # A single engine shows on both gauges.
-    var right = getprop("/engines/engine[1]/running") != nil ? "/engines/engine[1]" : "/engines/engine[0]";
-    setprop("/zelvar-mfi/engine-rpm-left-percent", rpmPercent("/engines/engine[0]"));
-    setprop("/zelvar-mfi/engine-rpm-right-percent", rpmPercent(right));
-    setprop("/zelvar-mfi/engine-egt-right-degf", number(right ~ "/egt-degf", 0));
+    var engines = gaugeEngines();
+    setprop("/zelvar-mfi/engine-rpm-left-percent", rpmPercent(engines[0]));
+    setprop("/zelvar-mfi/engine-rpm-right-percent", rpmPercent(engines[1]));
+    setprop("/zelvar-mfi/engine-egt-left-degf", number(engines[0] ~ "/egt-degf", 0));
+    setprop("/zelvar-mfi/engine-egt-right-degf", number(engines[1] ~ "/egt-degf", 0));
 };
 
 var main = func(addon) {
