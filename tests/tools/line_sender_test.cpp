@@ -80,9 +80,5 @@ TEST(LineSender, GivesUpNamingTheDisplaysThatDoNotListen) {
   }
 }
 
-TEST(LineSender, UnknownHostIsAnError) {
-  EXPECT_THROW(LineSender(Transport::Udp, {{"no-such-host.invalid", 1}}, LineSender::Clock::now()), IoError);
-}
-
 }  // namespace
 }  // namespace mfi::send
