@@ -7,7 +7,8 @@
 # Installs the flightgear package when it is missing (2.6 GB; needs root).
 # Prints the largest difference per field; exits 1 when one is beyond its
 # tolerance. OUT_DIR keeps the recording (line.log), FlightGear's values
-# (truth.csv) and FlightGear's own log.
+# (truth.csv), FlightGear's own log and, when mfi-render is built, the page
+# drawn from the last line (display.png).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
@@ -148,6 +149,11 @@ sleep 1
 kill -INT "$recorder"
 wait "$recorder" || true
 recorder=
+
+if [ -x "$build/tools/render/mfi-render" ] && [ -s "$out/line.log" ]; then
+  "$build/tools/render/mfi-render" --line "$(tail -n 1 "$out/line.log" | cut -f 2)" --png "$out/display.png" 2>/dev/null
+  echo "the page from the last line: $out/display.png"
+fi
 
 python3 - "$out/line.log" "$out/truth.csv" <<'EOF'
 # Compares the recorded lines with what the connector should have made of
