@@ -46,14 +46,14 @@ void DrawAirspeedDial(PageContext& page) {
 }
 
 void DrawIndicatedAirspeedReadout(PageContext& page) {
-  page.canvas.DrawText(TextRenderer::OmegaFont4, kIndicatedAirspeedReadoutX, kIndicatedAirspeedReadoutY,
+  page.canvas.DrawText(TextRenderer::BoxedReadouts, kIndicatedAirspeedReadoutX, kIndicatedAirspeedReadoutY,
                        IntegerText(TruncateToInt64(page.state.IndicatedAirspeed)));
 }
 
 void DrawTrueAirspeedReadout(PageContext& page) {
   const double kmh = page.state.TrueAirspeed * calibration::kMetresPerSecondToKmh;
   const std::string text = IntegerText(TruncateToInt64(kmh)) + std::string(kTrueAirspeedSuffix);
-  page.canvas.DrawText(TextRenderer::OmegaFont2, kTrueAirspeedReadoutX, kTrueAirspeedReadoutY, text);
+  page.canvas.DrawText(TextRenderer::SpeedsAndDistance, kTrueAirspeedReadoutX, kTrueAirspeedReadoutY, text);
 }
 
 void DrawIndicatedAirspeedBox(PageContext& page) {
@@ -62,7 +62,7 @@ void DrawIndicatedAirspeedBox(PageContext& page) {
 
 void DrawMachReadout(PageContext& page) {
   // OmegaFont5 carries the colour the load factor readout gave it earlier in this frame.
-  page.canvas.DrawText(TextRenderer::OmegaFont5, kMachReadoutX, kMachReadoutY,
+  page.canvas.DrawText(TextRenderer::SmallFigures, kMachReadoutX, kMachReadoutY,
                        FixedText(page.state.Mach, kMachReadoutDecimals));
 }
 

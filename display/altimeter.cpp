@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kMetresPerKilometre = 1000;
 
-constexpr ReadoutPlace kAltitudeReadout{TextRenderer::OmegaFont4, 657, 325};
-constexpr ReadoutPlace kRadarAltitudeReadout{TextRenderer::OmegaFont7, 645, 535};
-constexpr ReadoutPlace kPressureReadout{TextRenderer::OmegaFont5, 570, 475};
-constexpr ReadoutPlace kKilometreReadout{TextRenderer::OmegaFont4, 547, 425};
+constexpr ReadoutPlace kAltitudeReadout{TextRenderer::BoxedReadouts, 657, 325};
+constexpr ReadoutPlace kRadarAltitudeReadout{TextRenderer::RadarAltitude, 645, 535};
+constexpr ReadoutPlace kPressureReadout{TextRenderer::SmallFigures, 570, 475};
+constexpr ReadoutPlace kKilometreReadout{TextRenderer::BoxedReadouts, 547, 425};
 
 constexpr ReadoutBox kAltitudeBox{655, 326, 715, 345, 2};
 constexpr ReadoutBox kKilometreBox{540, 426, 574, 445, 2};

@@ -53,16 +53,16 @@ void DrawBezel(PageContext& page) { page.canvas.DrawSprite(page.sprites.Main_min
 
 void DrawBankScaleLabels(PageContext& page) {
   for (const Label& label : kBankScaleLabels) {
-    page.canvas.DrawText(TextRenderer::OmegaFont1, label.x, label.y, label.text);
+    page.canvas.DrawText(TextRenderer::BankScaleLabels, label.x, label.y, label.text);
   }
 }
 
 void DrawBankReadout(PageContext& page) {
-  page.canvas.SetTextColour(TextRenderer::OmegaFont9, kBankReadoutColour);
+  page.canvas.SetTextColour(TextRenderer::BankAndRpm, kBankReadoutColour);
   const double bank = page.state.Bank;
   const std::string text = IntegerText(TruncateToInt64(std::fabs(bank)));
   const int x = bank >= 0 ? kBankReadoutRightX : kBankReadoutLeftX;
-  page.canvas.DrawText(TextRenderer::OmegaFont9, x, kBankReadoutY, text);
+  page.canvas.DrawText(TextRenderer::BankAndRpm, x, kBankReadoutY, text);
 }
 
 void DrawDirectorBankBar(PageContext& page) {

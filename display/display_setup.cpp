@@ -15,15 +15,15 @@ struct TextRendererSetup {
 };
 
 constexpr std::array<TextRendererSetup, kTextRendererCount> kTextRenderers = {{
-    {TextRenderer::OmegaFont1, 10, FontStyle::Bold, ColourFromRgba(255, 255, 255, 255)},
-    {TextRenderer::OmegaFont2, 16, FontStyle::Bold, ColourFromRgba(50, 50, 50, 255)},
-    {TextRenderer::OmegaFont3, 17, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
-    {TextRenderer::OmegaFont4, 16, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
-    {TextRenderer::OmegaFont5, 13, FontStyle::Bold, ColourFromRgba(50, 60, 50, 255)},
-    {TextRenderer::OmegaFont6, 12, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
-    {TextRenderer::OmegaFont7, 20, FontStyle::Underline, ColourFromRgba(95, 129, 104, 255)},
-    {TextRenderer::OmegaFont8, 10, FontStyle::Bold, ColourFromRgba(50, 50, 50, 255)},
-    {TextRenderer::OmegaFont9, 16, FontStyle::Bold, ColourFromRgba(0, 200, 81, 255)},
+    {TextRenderer::BankScaleLabels, 10, FontStyle::Bold, ColourFromRgba(255, 255, 255, 255)},
+    {TextRenderer::SpeedsAndDistance, 16, FontStyle::Bold, ColourFromRgba(50, 50, 50, 255)},
+    {TextRenderer::LoadFactorWholePart, 17, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
+    {TextRenderer::BoxedReadouts, 16, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
+    {TextRenderer::SmallFigures, 13, FontStyle::Bold, ColourFromRgba(50, 60, 50, 255)},
+    {TextRenderer::FuelLabel, 12, FontStyle::Underline, ColourFromRgba(50, 50, 50, 255)},
+    {TextRenderer::RadarAltitude, 20, FontStyle::Underline, ColourFromRgba(95, 129, 104, 255)},
+    {TextRenderer::Spare, 10, FontStyle::Bold, ColourFromRgba(50, 50, 50, 255)},
+    {TextRenderer::BankAndRpm, 16, FontStyle::Bold, ColourFromRgba(0, 200, 81, 255)},
 }};
 
 struct SpriteSetup {
@@ -63,16 +63,14 @@ constexpr std::array<SpriteSetup, 28> kSprites = {{
     {&FlightPageSprites::PPI, "PPI", 745, 415, 0, 0, 0.9f, 0},
 }};
 
-}  // namespace
-
-void SetUpTextRenderers(Canvas& canvas) {
+void setUpTextRenderers(Canvas& canvas) {
   for (const TextRendererSetup& setup : kTextRenderers) {
     canvas.SetFont(setup.renderer, kFontFace, setup.points, setup.style);
     canvas.SetTextColour(setup.renderer, setup.colour);
   }
 }
 
-FlightPageSprites CreateSprites(const Canvas& canvas) {
+FlightPageSprites createSprites(const Canvas& canvas) {
   FlightPageSprites sprites;
   for (const SpriteSetup& setup : kSprites) {
     Sprite& sprite = sprites.*setup.sprite;
@@ -88,6 +86,14 @@ FlightPageSprites CreateSprites(const Canvas& canvas) {
     sprite.Angle = setup.angle;
   }
   return sprites;
+}
+
+}  // namespace
+
+FlightPageSprites StartFlightPage(Canvas& canvas) {
+  canvas.LoadArtwork();
+  setUpTextRenderers(canvas);
+  return createSprites(canvas);
 }
 
 }  // namespace mfi

@@ -39,11 +39,11 @@ struct FlightPageSprites {
   Sprite PPI;
 };
 
-// SetFont then SetTextColour for OmegaFont1..OmegaFont9, in that order.
-void SetUpTextRenderers(Canvas& canvas);
-
-// The sprites with their pictures (looked up by name), positions, pivots,
-// scales and angles. Throws std::runtime_error naming a missing picture.
-FlightPageSprites CreateSprites(const Canvas& canvas);
+// Everything a canvas needs before its first flight page, in this order:
+// loads the artwork, sets up the nine text renderers (font, then colour, in
+// renderer order) and creates the sprites with their pictures (looked up by
+// name), positions, pivots, scales and angles. Throws what loading throws, or
+// std::runtime_error naming a missing picture.
+FlightPageSprites StartFlightPage(Canvas& canvas);
 
 }  // namespace mfi

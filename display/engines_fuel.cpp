@@ -24,8 +24,8 @@ constexpr int kSectorClosed = 1;
 constexpr std::string_view kAfterburnerMark = "Ф";
 constexpr std::string_view kTemperatureLabel = "T";  // Latin
 constexpr double kLowFuel = 800;
-constexpr ReadoutPlace kFuelLabel{TextRenderer::OmegaFont6, 797, 361};
-constexpr ReadoutPlace kFuelReadout{TextRenderer::OmegaFont5, 797, 381};
+constexpr ReadoutPlace kFuelLabel{TextRenderer::FuelLabel, 797, 361};
+constexpr ReadoutPlace kFuelReadout{TextRenderer::SmallFigures, 797, 381};
 constexpr std::string_view kFuelLabelText = "Топливо:";
 constexpr std::string_view kFuelUnit = " кг";
 constexpr int kFuelDecimals = 0;
@@ -60,11 +60,11 @@ constexpr EngineSide kLeft{
     "Engine_Left_Arrow",
     "Engine_Left_Arrow_Red",
     1,
-    {TextRenderer::OmegaFont9, 769, 115},
-    {TextRenderer::OmegaFont9, 772, 115},
+    {TextRenderer::BankAndRpm, 769, 115},
+    {TextRenderer::BankAndRpm, 772, 115},
     {765, 115, 800, 137, 2},
-    {TextRenderer::OmegaFont4, 748, 209},
-    {TextRenderer::OmegaFont4, 720, 235},
+    {TextRenderer::BoxedReadouts, 748, 209},
+    {TextRenderer::BoxedReadouts, 720, 235},
     {712, 230, 760, 257, -2},
 };
 
@@ -78,11 +78,11 @@ constexpr EngineSide kRight{
     "Engine_Right_Arrow",
     "Engine_Right_Arrow_Red",
     -1,
-    {TextRenderer::OmegaFont9, 858, 115},
-    {TextRenderer::OmegaFont9, 860, 115},
+    {TextRenderer::BankAndRpm, 858, 115},
+    {TextRenderer::BankAndRpm, 860, 115},
     {855, 115, 890, 137, 2},
-    {TextRenderer::OmegaFont4, 893, 209},
-    {TextRenderer::OmegaFont4, 900, 235},
+    {TextRenderer::BoxedReadouts, 893, 209},
+    {TextRenderer::BoxedReadouts, 900, 235},
     {892, 230, 940, 257, -2},
 };
 

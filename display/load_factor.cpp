@@ -43,12 +43,12 @@ void DrawScaleAndPointer(PageContext& page) {
 }
 
 void DrawReadout(PageContext& page) {
-  page.canvas.SetTextColour(TextRenderer::OmegaFont5, kTenthsColour);
+  page.canvas.SetTextColour(TextRenderer::SmallFigures, kTenthsColour);
   const double riding = RoundHalfEven(page.sprites.G_meter_arrow.OffsetY);
   const double normalLoad = page.state.NormalLoad;
-  page.canvas.DrawText(TextRenderer::OmegaFont3, kWholePartX, CheckedInt32(riding + kWholePartRowBelowOffset),
+  page.canvas.DrawText(TextRenderer::LoadFactorWholePart, kWholePartX, CheckedInt32(riding + kWholePartRowBelowOffset),
                        wholePartText(normalLoad));
-  page.canvas.DrawText(TextRenderer::OmegaFont5, kTenthsX, CheckedInt32(riding + kTenthsRowBelowOffset),
+  page.canvas.DrawText(TextRenderer::SmallFigures, kTenthsX, CheckedInt32(riding + kTenthsRowBelowOffset),
                        tenthsText(normalLoad));
 }
 

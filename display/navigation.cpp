@@ -16,7 +16,7 @@ constexpr double kFullTurn = 360;
 constexpr double kMetresPerKilometre = 1000;
 constexpr Colour kBarColour = ColourFromSystem(0);  // opaque black
 
-constexpr ReadoutPlace kDistanceReadout{TextRenderer::OmegaFont2, 460, 543};
+constexpr ReadoutPlace kDistanceReadout{TextRenderer::SpeedsAndDistance, 460, 543};
 constexpr std::string_view kDistancePrefix = "Д ";
 constexpr std::string_view kDistanceSuffix = " км";
 constexpr int kDistanceDecimals = 1;

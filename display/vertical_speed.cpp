@@ -35,7 +35,7 @@ void DrawReadout(PageContext& page) {
   const std::string text = speed >= kSpacedMinusBelow
                                ? IntegerText(TruncateToInt64(speed))
                                : std::string(kSpacedMinus) + IntegerText(TruncateToInt64(std::fabs(speed)));
-  page.canvas.DrawText(TextRenderer::OmegaFont2, kReadoutX, kReadoutY, text);
+  page.canvas.DrawText(TextRenderer::SpeedsAndDistance, kReadoutX, kReadoutY, text);
 }
 
 }  // namespace mfi::vertical_speed

@@ -38,8 +38,7 @@ const mfi::ArtworkEntry& catalogueEntry(std::string_view name) {
 }
 
 mfi::FlightPageSprites startUpSprites(mfi::RecordingCanvas& canvas) {
-  canvas.LoadArtwork();
-  return mfi::CreateSprites(canvas);
+  return mfi::StartFlightPage(canvas);
 }
 
 int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }

@@ -56,7 +56,7 @@ TEST_F(AirspeedMach, IndicatedAirspeedReadoutTruncatesTowardZeroAndSaturates) {
     canvas.clearOps();
     state.IndicatedAirspeed = c.value;
     airspeed::DrawIndicatedAirspeedReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont4, 87, 325, kGrey, c.text))
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BoxedReadouts, 87, 325, kGrey, c.text))
         << "IndicatedAirspeed " << c.value;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(AirspeedMach, TrueAirspeedReadsInKilometresPerHourWithCyrillicI) {
     canvas.clearOps();
     state.TrueAirspeed = c.value;
     airspeed::DrawTrueAirspeedReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont2, 100, 535, kGrey, c.text))
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SpeedsAndDistance, 100, 535, kGrey, c.text))
         << "TrueAirspeed " << c.value;
   }
 }
@@ -82,7 +82,7 @@ TEST_F(AirspeedMach, MachReadoutHasTwoDecimals) {
     canvas.clearOps();
     state.Mach = c.value;
     airspeed::DrawMachReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont5, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SmallFigures, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;
   }
 }
 

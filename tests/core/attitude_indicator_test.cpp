@@ -55,7 +55,7 @@ TEST_F(AttitudeIndicator, BankScaleLabelsAreWhiteAtTheirTicks) {
   } expected[] = {{"60", 459, 333}, {"60", 333, 333}, {"30", 280, 287}, {"30", 512, 287}};
   ASSERT_EQ(texts.size(), std::size(expected));
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(texts[i].renderer, TextRenderer::OmegaFont1);
+    EXPECT_EQ(texts[i].renderer, TextRenderer::BankScaleLabels);
     EXPECT_EQ(texts[i].text, expected[i].text);
     EXPECT_EQ(texts[i].x, expected[i].x);
     EXPECT_EQ(texts[i].y, expected[i].y);
@@ -76,10 +76,10 @@ TEST_F(AttitudeIndicator, BankReadoutIsUnsignedTruncatedAndOnTheBankedSide) {
   for (const auto& c : cases) {
     canvas.clearOps();
     // Whatever the engines left in the renderer last frame, the readout is black.
-    canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
+    canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
     state.Bank = c.bank;
     attitude::DrawBankReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont9, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BankAndRpm, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
         << "Bank " << c.bank;
   }
 }

@@ -159,7 +159,7 @@ TEST_F(EnginesFuelTest, FuelBelowEightHundredIsRed) {
   for (const FuelCase& c : cases) {
     SCOPED_TRACE(c.fuel1 + c.fuel2);
     canvas.clearOps();
-    canvas.SetTextColour(TextRenderer::OmegaFont5, normal);  // as each frame sets it before its first use
+    canvas.SetTextColour(TextRenderer::SmallFigures, normal);  // as each frame sets it before its first use
     state.Fuel1 = c.fuel1;
     state.Fuel2 = c.fuel2;
     engines::DrawFuel(page);

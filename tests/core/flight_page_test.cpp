@@ -35,8 +35,8 @@ TEST_F(FlightPage, DrawsEveryItemAtItsStepWithItsColours) {
   state.AngleOfAttack = 6;
   state.GearDown = 1;
   // Colours the engine and fuel readouts may have left from the previous frame.
-  canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
-  canvas.SetTextColour(TextRenderer::OmegaFont5, ColourFromRgba(255, 0, 0, 255));
+  canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
+  canvas.SetTextColour(TextRenderer::SmallFigures, ColourFromRgba(255, 0, 0, 255));
 
   DrawFlightPage(page);
 

@@ -21,8 +21,8 @@ using AngleOfAttack = PageFixture;
 void expectLoadFactorReadout(const std::vector<TextOp>& texts, const char* whole, int wholeY, const char* tenths,
                              int tenthsY) {
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(Signature(texts[0]), TextSignature(TextRenderer::OmegaFont3, 83, wholeY, kGrey, whole));
-  EXPECT_EQ(Signature(texts[1]), TextSignature(TextRenderer::OmegaFont5, 103, tenthsY, kDigitGreen, tenths));
+  EXPECT_EQ(Signature(texts[0]), TextSignature(TextRenderer::LoadFactorWholePart, 83, wholeY, kGrey, whole));
+  EXPECT_EQ(Signature(texts[1]), TextSignature(TextRenderer::SmallFigures, 103, tenthsY, kDigitGreen, tenths));
 }
 
 TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
@@ -43,7 +43,7 @@ TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
     SCOPED_TRACE(testing::Message() << "NormalLoad " << c.normalLoad);
     canvas.clearOps();
     // The readout's small digits are recoloured every frame, whatever a later readout left.
-    canvas.SetTextColour(TextRenderer::OmegaFont5, ColourFromRgba(255, 0, 0, 255));
+    canvas.SetTextColour(TextRenderer::SmallFigures, ColourFromRgba(255, 0, 0, 255));
     state.NormalLoad = c.normalLoad;
     load_factor::DrawScaleAndPointer(page);
     load_factor::DrawReadout(page);
@@ -124,7 +124,7 @@ TEST_F(VerticalSpeed, ReadoutSpacesTheMinusOnlyBelowMinusOne) {
     canvas.clearOps();
     state.VerticalSpeed = c.speed;
     vertical_speed::DrawReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont2, 630, 120, kGrey, c.text))
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SpeedsAndDistance, 630, 120, kGrey, c.text))
         << "VerticalSpeed " << c.speed;
   }
 }

@@ -126,9 +126,7 @@ class PageFixture : public ::testing::Test {
 
  private:
   static FlightPageSprites startUp(RecordingCanvas& canvas) {
-    canvas.LoadArtwork();
-    SetUpTextRenderers(canvas);
-    return CreateSprites(canvas);
+    return StartFlightPage(canvas);
   }
 };
 

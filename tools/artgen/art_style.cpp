@@ -108,8 +108,7 @@ QPointF SpritePlacement::ToPicture(QPointF screenPoint, double angle, double off
 SpritePlacement StartUpPlacement(Sprite FlightPageSprites::*sprite) {
   // The recording canvas knows every picture's size, which is all the table needs.
   RecordingCanvas canvas;
-  canvas.LoadArtwork();
-  const FlightPageSprites sprites = CreateSprites(canvas);
+  const FlightPageSprites sprites = StartFlightPage(canvas);
   return SpritePlacement(sprites.*sprite);
 }
 
