@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "display/calibration.h"
 #include "display/conversions.h"
+#include "display/motion_table.h"
+#include "display/readout.h"
 #include "display/text_format.h"
 
 namespace mfi::load_factor {
 namespace {
 
-// The readout rides with the pointer: both texts hang below its rounded offset.
-constexpr int kWholePartX = 83;
-constexpr double kWholePartRowBelowOffset = 71;
-constexpr int kTenthsX = 103;
-constexpr double kTenthsRowBelowOffset = 77;
+// The readout rides with the pointer: both texts hang this many rows below
+// its rounded offset.
+constexpr ReadoutPlace kWholePart{TextRenderer::LoadFactorWholePart, 83, 71};
+constexpr ReadoutPlace kTenths{TextRenderer::SmallFigures, 103, 77};
 // Set here every frame; the Mach and pressure readouts drawn later use it too.
 constexpr Colour kTenthsColour = ColourFromRgba(50, 60, 50, 255);
 
@@ -35,21 +35,20 @@ std::string tenthsText(double normalLoad) {
 
 }  // namespace
 
-void DrawScaleAndPointer(PageContext& page) {
+void DrawScaleAndPointer(LoadFactorContext& page) {
   page.canvas.DrawSprite(page.sprites.G_meter);
   Sprite& pointer = page.sprites.G_meter_arrow;
-  pointer.OffsetY = Single(calibration::kLoadFactorPointerOffset(page.state.NormalLoad));
+  pointer.OffsetY = SpriteField(motions::kLoadFactorPointer, page.state.NormalLoad);
   page.canvas.DrawSprite(pointer);
 }
 
-void DrawReadout(PageContext& page) {
-  page.canvas.SetTextColour(TextRenderer::SmallFigures, kTenthsColour);
+void DrawReadout(LoadFactorContext& page) {
+  page.canvas.SetTextColour(kTenths.renderer, kTenthsColour);
   const double riding = RoundHalfEven(page.sprites.G_meter_arrow.OffsetY);
   const double normalLoad = page.state.NormalLoad;
-  page.canvas.DrawText(TextRenderer::LoadFactorWholePart, kWholePartX, CheckedInt32(riding + kWholePartRowBelowOffset),
+  page.canvas.DrawText(kWholePart.renderer, kWholePart.x, CheckedInt32(riding + kWholePart.y),
                        wholePartText(normalLoad));
-  page.canvas.DrawText(TextRenderer::SmallFigures, kTenthsX, CheckedInt32(riding + kTenthsRowBelowOffset),
-                       tenthsText(normalLoad));
+  page.canvas.DrawText(kTenths.renderer, kTenths.x, CheckedInt32(riding + kTenths.y), tenthsText(normalLoad));
 }
 
 }  // namespace mfi::load_factor

@@ -164,8 +164,8 @@ TEST(FlightPictures, LoadFactorMarksStandWhereThePointersMiddleComes) {
   const QImage scale = loadPicture("G_meter");
   constexpr int kLongTickColumn = 47;
   for (double n : {0.0, 1.0, 9.0}) {
-    const double row = sprites.G_meter_arrow.Y + cal::kLoadFactorPointerOffset(n) +
-                       cal::kLoadFactorPointerMiddleRow - sprites.G_meter.Y;
+    const double row = sprites.loadFactor.G_meter_arrow.Y + cal::kLoadFactorPointerOffset(n) +
+                       cal::kLoadFactorPointerMiddleRow - sprites.loadFactor.G_meter.Y;
     const int near = mfi::CheckedInt32(std::floor(row));
     const std::optional<double> mark = weightedMiddle(scale, true, kLongTickColumn, near - 4, near + 4, darkness);
     ASSERT_TRUE(mark.has_value()) << n;

@@ -18,7 +18,7 @@ TEST_F(AttitudeIndicator, PitchTapeFollowsThePitchCurveUnlimited) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.Pitch = c.pitch;
-    attitude::DrawPitchTape(page);
+    attitude::DrawPitchTape(attitudePage);
     const Sprite tape = drawn("ADI_pitch");
     EXPECT_NEAR(tape.OffsetY, c.offsetY, kCurveTolerance) << "Pitch " << c.pitch;
     EXPECT_EQ(tape.X, 275);
@@ -39,14 +39,14 @@ TEST_F(AttitudeIndicator, DirectorPitchBarIsHeldBetweenItsLimits) {
     canvas.clearOps();
     state.Pitch = c.pitch;
     state.DirectorPitch = c.directorPitch;
-    attitude::DrawDirectorPitchBar(page);
+    attitude::DrawDirectorPitchBar(attitudePage);
     EXPECT_NEAR(drawn("DRP").OffsetY, c.offsetY, kCurveTolerance)
         << "Pitch " << c.pitch << ", DirectorPitch " << c.directorPitch;
   }
 }
 
 TEST_F(AttitudeIndicator, BankScaleLabelsAreWhiteAtTheirTicks) {
-  attitude::DrawBankScaleLabels(page);
+  attitude::DrawBankScaleLabels(attitudePage);
   const auto texts = recorded<TextOp>();
   const struct {
     const char* text;
@@ -78,7 +78,7 @@ TEST_F(AttitudeIndicator, BankReadoutIsUnsignedTruncatedAndOnTheBankedSide) {
     // Whatever the engines left in the renderer last frame, the readout is black.
     canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
     state.Bank = c.bank;
-    attitude::DrawBankReadout(page);
+    attitude::DrawBankReadout(attitudePage);
     EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BankAndRpm, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
         << "Bank " << c.bank;
   }
@@ -95,7 +95,7 @@ TEST_F(AttitudeIndicator, DirectorBankBarSwingsAtMostThirtyDegrees) {
     canvas.clearOps();
     state.DirectorBank = c.directorBank;
     state.Bank = c.bank;
-    attitude::DrawDirectorBankBar(page);
+    attitude::DrawDirectorBankBar(attitudePage);
     EXPECT_EQ(drawn("DRB").Angle, c.angle) << "DirectorBank " << c.directorBank << ", Bank " << c.bank;
   }
 }
@@ -104,15 +104,15 @@ TEST_F(AttitudeIndicator, AircraftSymbolTurnsWithTheBankUnlimited) {
   for (const double bank : {180.0, -135.5, 0.0, 400.0}) {
     canvas.clearOps();
     state.Bank = bank;
-    attitude::DrawAircraftSymbol(page);
+    attitude::DrawAircraftSymbol(attitudePage);
     EXPECT_EQ(drawn("Plane").Angle, bank);
   }
 }
 
 TEST_F(AttitudeIndicator, BankBeyondTheSingleRangeStopsTheFrameAtTheDirectorBar) {
   state.Bank = 1e300;
-  EXPECT_THROW(attitude::DrawDirectorBankBar(page), FrameError);
-  EXPECT_THROW(attitude::DrawAircraftSymbol(page), FrameError);
+  EXPECT_THROW(attitude::DrawDirectorBankBar(attitudePage), FrameError);
+  EXPECT_THROW(attitude::DrawAircraftSymbol(attitudePage), FrameError);
   EXPECT_TRUE(recorded<SpriteOp>().empty());
 }
 

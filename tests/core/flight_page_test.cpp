@@ -113,6 +113,22 @@ TEST_F(FlightPage, DrawsEveryItemAtItsStepWithItsColours) {
   EXPECT_EQ(signatures(), expected);
 }
 
+// The ball swings by the slip as received; the page then holds the slip and
+// both deviations in the flight state, where the next frame finds them.
+TEST_F(FlightPage, HoldsTheNavigationValuesInTheStateOnceTheirItemsAreDrawn) {
+  state.Slip = 20;
+  state.CourseDeviation = 3;
+  state.GlideslopeDeviation = -2;
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("Ball").sprite.Angle, -240);
+  EXPECT_EQ(state.Slip, 12);
+  EXPECT_EQ(state.CourseDeviation, 1);
+  EXPECT_EQ(state.GlideslopeDeviation, -1);
+  canvas.clearOps();
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("Ball").sprite.Angle, -144);
+}
+
 TEST_F(FlightPage, AnAirspeedBeyondTheSingleRangeEndsTheFrameAtTheNeedle) {
   state.IndicatedAirspeed = 1e300;
   EXPECT_THROW(DrawFlightPage(page), FrameError);
