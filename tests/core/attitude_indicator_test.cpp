@@ -109,11 +109,14 @@ TEST_F(AttitudeIndicator, AircraftSymbolTurnsWithTheBankUnlimited) {
   }
 }
 
-TEST_F(AttitudeIndicator, BankBeyondTheSingleRangeStopsTheFrameAtTheDirectorBar) {
+// Beyond the single range the stored angle is infinite: the director bar's
+// limit holds it at its stop, while the unlimited symbol cannot be drawn.
+TEST_F(AttitudeIndicator, BankBeyondTheSingleRangeHoldsTheDirectorBarAndStopsTheFrameAtTheSymbol) {
   state.Bank = 1e300;
-  EXPECT_THROW(attitude::DrawDirectorBankBar(attitudePage), FrameError);
+  attitude::DrawDirectorBankBar(attitudePage);
+  EXPECT_EQ(drawn("DRB").Angle, -30);
   EXPECT_THROW(attitude::DrawAircraftSymbol(attitudePage), FrameError);
-  EXPECT_TRUE(recorded<SpriteOp>().empty());
+  EXPECT_EQ(drawnPictures(), std::vector<std::string>{"DRB"});
 }
 
 }  // namespace

@@ -129,11 +129,53 @@ TEST_F(FlightPage, HoldsTheNavigationValuesInTheStateOnceTheirItemsAreDrawn) {
   EXPECT_EQ(lastSprite("Ball").sprite.Angle, -144);
 }
 
-TEST_F(FlightPage, AnAirspeedBeyondTheSingleRangeEndsTheFrameAtTheNeedle) {
-  state.IndicatedAirspeed = 1e300;
-  EXPECT_THROW(DrawFlightPage(page), FrameError);
-  ASSERT_FALSE(canvas.ops().empty());
-  EXPECT_EQ(Signature(canvas.ops().back()), "sprite Speed");
+// A value whose curve leaves the single range is stored as infinity. A
+// limited pointer or bar then sits at its stop and the page goes on; only a
+// sprite that reaches drawing with an infinite position or angle ends the
+// page, right before it.
+TEST_F(FlightPage, ValuesBeyondTheSingleRangeStopAtALimitOrEndThePageAtTheirSprite) {
+  struct Case {
+    const char* name;
+    void (*set)(FlightState& state);
+    const char* lastDrawnBeforeTheError;  // nullptr: the page is drawn whole
+  };
+  const Case cases[] = {
+      {"angle of attack 1E39", [](FlightState& s) { s.AngleOfAttack = 1e39; }, nullptr},
+      {"director pitch -1E39", [](FlightState& s) { s.DirectorPitch = -1e39; }, nullptr},
+      {"altitude 1E300", [](FlightState& s) { s.Altitude = 1e300; },
+       "box 540,426,574,445 filled 0 thickness 2 000000"},
+      // Both needles are set before either is drawn; the right one is drawn first.
+      {"left RPM 6E25, right 50",
+       [](FlightState& s) {
+         s.EngineRpmLeft = 6e25;
+         s.EngineRpmRight = 50;
+       },
+       "sprite Engine_Right_Arrow"},
+      {"airspeed 1E39", [](FlightState& s) { s.IndicatedAirspeed = 1e39; }, "sprite Speed"},
+      {"Mach tape offset 1E39", [](FlightState& s) { s.Mach = 1e39; }, "sprite ADI_pitch"},
+      {"pitch tape offset 1E39", [](FlightState& s) { s.Pitch = 1e39; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.clearOps();
+    state.setStartValues();
+    c.set(state);
+    if (c.lastDrawnBeforeTheError == nullptr) {
+      EXPECT_NO_THROW(DrawFlightPage(page));
+      continue;
+    }
+    EXPECT_THROW(DrawFlightPage(page), FrameError);
+    const std::string last = canvas.ops().empty() ? "" : Signature(canvas.ops().back());
+    EXPECT_EQ(last, c.lastDrawnBeforeTheError);
+  }
+  // The limited ones at their stops.
+  state.setStartValues();
+  state.AngleOfAttack = 1e39;
+  state.DirectorPitch = -1e39;
+  canvas.clearOps();
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("AOA_arrow").sprite.Angle, -28);
+  EXPECT_EQ(lastSprite("DRP").sprite.OffsetY, 88);
 }
 
 }  // namespace
