@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/conversions.h"
 #include "display/motion_table.h"
@@ -27,6 +28,28 @@ std::string wholePartText(double normalLoad) {
   return sign + IntegerText(whole) + ".";
 }
 
+// How far a whole part's text reaches in its renderer (Arial, 17 points at
+// 96 dots per inch): the advance of each of its characters.
+constexpr int kMinusAdvance = 8;
+constexpr int kDigitAdvance = 13;
+constexpr int kPointAdvance = 6;
+constexpr int kGapBeforeTenths = 1;
+
+int textAdvance(std::string_view text) {
+  int advance = 0;
+  for (const char c : text) advance += c == '-' ? kMinusAdvance : c == '.' ? kPointAdvance : kDigitAdvance;
+  return advance;
+}
+
+// Where the tenths digit stands. A positive reading keeps its fixed place,
+// which a one-digit whole part just clears; below zero the minus sign
+// widens the whole part, and the digit follows its text so that the point
+// stays visible ("-0." then "4", not "-04").
+int tenthsX(double normalLoad, std::string_view wholePart) {
+  if (!(normalLoad < 0)) return kTenths.x;
+  return kWholePart.x + textAdvance(wholePart) + kGapBeforeTenths;
+}
+
 // The tenths digit, truncated and without a sign of its own: "3" for both 1.3 and -1.3 g.
 std::string tenthsText(double normalLoad) {
   const double fraction = normalLoad - std::trunc(normalLoad);
@@ -46,9 +69,10 @@ void DrawReadout(LoadFactorContext& page) {
   page.canvas.SetTextColour(kTenths.renderer, kTenthsColour);
   const double riding = RoundHalfEven(page.sprites.G_meter_arrow.OffsetY);
   const double normalLoad = page.state.NormalLoad;
-  page.canvas.DrawText(kWholePart.renderer, kWholePart.x, CheckedInt32(riding + kWholePart.y),
-                       wholePartText(normalLoad));
-  page.canvas.DrawText(kTenths.renderer, kTenths.x, CheckedInt32(riding + kTenths.y), tenthsText(normalLoad));
+  const std::string wholePart = wholePartText(normalLoad);
+  page.canvas.DrawText(kWholePart.renderer, kWholePart.x, CheckedInt32(riding + kWholePart.y), wholePart);
+  page.canvas.DrawText(kTenths.renderer, tenthsX(normalLoad, wholePart), CheckedInt32(riding + kTenths.y),
+                       tenthsText(normalLoad));
 }
 
 }  // namespace mfi::load_factor

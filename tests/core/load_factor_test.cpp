@@ -13,12 +13,14 @@ namespace {
 
 using LoadFactor = PageFixture;
 
+constexpr int kTenthsX = 103;  // the tenths digit's place for readings of zero and above
+
 // The two texts of the load factor readout, whole part first.
 void expectLoadFactorReadout(const std::vector<TextOp>& texts, const char* whole, int wholeY, const char* tenths,
-                             int tenthsY) {
+                             int tenthsY, int tenthsX = kTenthsX) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(Signature(texts[0]), TextSignature(TextRenderer::LoadFactorWholePart, 83, wholeY, kGrey, whole));
-  EXPECT_EQ(Signature(texts[1]), TextSignature(TextRenderer::SmallFigures, 103, tenthsY, kDigitGreen, tenths));
+  EXPECT_EQ(Signature(texts[1]), TextSignature(TextRenderer::SmallFigures, tenthsX, tenthsY, kDigitGreen, tenths));
 }
 
 TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
@@ -29,11 +31,18 @@ TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
     int wholeY;
     const char* tenths;
     int tenthsY;
+    int tenthsX;
   } cases[] = {
-      {1, 143.38, "1.", 214, "0", 220},     {0, 159.00, "0.", 230, "0", 236},
-      {9, 19.36, "9.", 90, "0", 96},        {1.29, 138.94, "1.", 210, "2", 216},
-      {5.55, 74.29, "5.", 145, "5", 151},   {-1.3, 180.58, "-1.", 252, "3", 258},
-      {-0.5, 167.09, "-0.", 238, "5", 244}, {-0.0, 159.00, "0.", 230, "0", 236},
+      {1, 143.38, "1.", 214, "0", 220, kTenthsX},
+      {0, 159.00, "0.", 230, "0", 236, kTenthsX},
+      {9, 19.36, "9.", 90, "0", 96, kTenthsX},
+      {1.29, 138.94, "1.", 210, "2", 216, kTenthsX},
+      {5.55, 74.29, "5.", 145, "5", 151, kTenthsX},
+      {-0.0, 159.00, "0.", 230, "0", 236, kTenthsX},
+      // Below zero the digit follows the whole part's text, past its point.
+      {-1.3, 180.58, "-1.", 252, "3", 258, 111},
+      {-0.5, 167.09, "-0.", 238, "5", 244, 111},
+      {-0.4, 165.46, "-0.", 236, "4", 242, 111},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "NormalLoad " << c.normalLoad);
@@ -47,7 +56,7 @@ TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
     const Sprite pointer = drawn("G_meter_arrow");
     EXPECT_NEAR(pointer.OffsetY, c.offsetY, kCurveTolerance);
     EXPECT_EQ(pointer.Y, 90);
-    expectLoadFactorReadout(recorded<TextOp>(), c.whole, c.wholeY, c.tenths, c.tenthsY);
+    expectLoadFactorReadout(recorded<TextOp>(), c.whole, c.wholeY, c.tenths, c.tenthsY, c.tenthsX);
   }
 }
 
@@ -82,13 +91,14 @@ TEST_F(LoadFactor, FarOutOfRangeStopsAtThePointerWhileTheReadoutSaturates) {
   const struct {
     double normalLoad;
     const char* whole;
-  } cases[] = {{1e300, "9223372036854775807."}, {-1e300, "-9223372036854775808."}};
+    int tenthsX;
+  } cases[] = {{1e300, "9223372036854775807.", kTenthsX}, {-1e300, "-9223372036854775808.", 345}};
   for (const auto& c : cases) {
     canvas.clearOps();
     sprites.loadFactor.G_meter_arrow.OffsetY = 0;
     state.NormalLoad = c.normalLoad;
     load_factor::DrawReadout(loadFactorPage);
-    expectLoadFactorReadout(recorded<TextOp>(), c.whole, 71, "0", 77);
+    expectLoadFactorReadout(recorded<TextOp>(), c.whole, 71, "0", 77, c.tenthsX);
   }
 }
 
