@@ -24,8 +24,10 @@ struct Polynomial {
 // --- Attitude indicator -----------------------------------------------------
 // Pitch tape OffsetY from Pitch (degrees).
 inline constexpr Polynomial<5> kPitchTapeOffset{{-593.19343, 5.8370516, -0.00048669832, -1.3963161e-5, 5.0273906e-8}};
-// The tape picture's horizon row (centre of rows 799..801).
-inline constexpr double kPitchTapeHorizonRow = 800;
+// The tape picture's horizon row (centre of rows 802..804): at pitch 0 the
+// tape is drawn from y -577, so the horizon's middle row is 226, the row of
+// the aircraft symbol's centre, and the pitch is read against the symbol.
+inline constexpr double kPitchTapeHorizonRow = 803;
 
 // --- Airspeed and Mach ------------------------------------------------------
 // Airspeed needle Angle from IndicatedAirspeed (km/h).

@@ -131,12 +131,23 @@ TEST(FlightPictures, BezelIsClearInsideItsWindowsAndOpaqueElsewhere) {
 
 TEST(FlightPictures, PitchTapeHorizonAndBarsStandWhereTheCurveBringsThemToTheReferenceLine) {
   const QImage tape = loadPicture("ADI_pitch");
+  const int horizon = static_cast<int>(cal::kPitchTapeHorizonRow);
   for (int column : {3, 60, 200, 252}) {
-    for (int row = 799; row <= 801; ++row) EXPECT_GT(whiteness(tape.pixel(column, row)), 20) << column << ", " << row;
-    EXPECT_EQ(whiteness(tape.pixel(column, 797)), 0);
-    EXPECT_EQ(whiteness(tape.pixel(column, 803)), 0);
+    for (int row = horizon - 1; row <= horizon + 1; ++row) {
+      EXPECT_GT(whiteness(tape.pixel(column, row)), 20) << column << ", " << row;
+    }
+    EXPECT_EQ(whiteness(tape.pixel(column, horizon - 3)), 0);
+    EXPECT_EQ(whiteness(tape.pixel(column, horizon + 3)), 0);
   }
   const double zero = cal::kPitchTapeOffset(0);
+  // Pitch is read against the aircraft symbol: at pitch 0 the horizon's
+  // middle row, as the tape is drawn, lies at the symbol's centre.
+  mfi::RecordingCanvas canvas;
+  const mfi::FlightPageSprites sprites = startUpSprites(canvas);
+  const mfi::Sprite& plane = sprites.attitude.Plane;
+  const double symbolCentre = plane.Y + plane.PivotY * plane.Image->Height;
+  const double tapeTop = mfi::RoundHalfAway(sprites.attitude.ADI_pitch.Y + zero);
+  EXPECT_NEAR(tapeTop + cal::kPitchTapeHorizonRow + 0.5, symbolCentre, 0.5);
   for (double pitch : {10.0, -10.0, 30.0, -30.0}) {
     const double row = cal::kPitchTapeHorizonRow - (cal::kPitchTapeOffset(pitch) - zero);
     const int near = mfi::CheckedInt32(std::floor(row));
