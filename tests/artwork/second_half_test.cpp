@@ -83,7 +83,8 @@ std::vector<PictureCase> PictureCases() {
        {QPoint(47, 14), QPoint(20, 12)}},
       {"Ball", {QRect(0, 0, 9, 188)}, {QPoint(4, 194)}},
       {"Engine_Fon", {QRect(0, 0, 40, 100)}, {}},
-      {"Engine_Fon_2", {QRect(0, 0, 40, 100)}, {}},
+      // The 50 % ray carries no mark, so nothing stands in the bottom corners.
+      {"Engine_Fon_2", {QRect(0, 0, 40, 100), QRect(2, 266, 13, 17), QRect(164, 266, 12, 17)}, {}},
       // Nothing but the pointer at the far end; the red ones have longer tails.
       {"Engine_Left_Arrow", {QRect(0, 0, 227, 16)}, {QPoint(240, 8)}},
       {"Engine_Right_Arrow", {QRect(25, 0, 227, 16)}, {QPoint(11, 8)}},

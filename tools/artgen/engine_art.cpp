@@ -230,10 +230,9 @@ QImage Engine_Fon_2() {
   QImage image = TransparentImage(CatalogueEntry("Engine_Fon_2").width, CatalogueEntry("Engine_Fon_2").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  // The scale ends where the picture does; its 5 stands in the bottom corners
-  // on the 50 % ray.
+  // The scale ends where the picture does, at its 55 % mark; the 50 % ray
+  // has no mark on it, so no label either.
   constexpr int kLowestMark = 55;
-  constexpr double kFiveLabelRadius = 345;
 
   DrawScaleLine(painter, scale, kLowestMark, 100, false);
   for (int rpm = kLowestMark; rpm <= 100; ++rpm) {
@@ -244,10 +243,6 @@ QImage Engine_Fon_2() {
   const SpritePlacement placement = StartUpPlacement(kExpanded.sprite);
   DrawJunction(painter, scale, placement.ToPicture({kFuelLabelLeft, 0}).x(),
                placement.ToPicture({kFuelLabelRight, 0}).x());
-  const QFont font = NumeralFont(kLabelPixels);
-  for (Side side : {Side::Left, Side::Right}) {
-    DrawCentredText(painter, OnRay(scale, side, 50, kFiveLabelRadius), QStringLiteral("5"), font);
-  }
   return image;
 }
 
