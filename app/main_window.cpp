@@ -74,10 +74,8 @@ void TForm1::FormCreate() {
   flightState_.setStartValues();
   try {
     OmegaScreen1.OpenSurface();
-    OmegaScreen1.LoadArtwork();
+    sprites_ = StartFlightPage(OmegaScreen1);
     OmegaTimer1.setEnabled(true);
-    SetUpTextRenderers(OmegaScreen1);
-    sprites_ = CreateSprites(OmegaScreen1);
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
     OmegaTimer1.setEnabled(false);

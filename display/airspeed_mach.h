@@ -5,11 +5,11 @@
 
 namespace mfi::airspeed {
 
-void DrawMachTape(PageContext& page);
-void DrawAirspeedDial(PageContext& page);
-void DrawIndicatedAirspeedReadout(PageContext& page);
-void DrawTrueAirspeedReadout(PageContext& page);
-void DrawIndicatedAirspeedBox(PageContext& page);
-void DrawMachReadout(PageContext& page);
+void DrawMachTape(AirspeedContext& page);
+void DrawAirspeedDial(AirspeedContext& page);
+void DrawIndicatedAirspeedReadout(AirspeedContext& page);
+void DrawTrueAirspeedReadout(AirspeedContext& page);
+void DrawIndicatedAirspeedBox(AirspeedContext& page);
+void DrawMachReadout(AirspeedContext& page);
 
 }  // namespace mfi::airspeed

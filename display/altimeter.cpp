@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "display/calibration.h"
 #include "display/conversions.h"
+#include "display/motion_table.h"
 #include "display/readout.h"
 #include "display/text_format.h"
 
@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kMetresPerKilometre = 1000;
 
-constexpr ReadoutPlace kAltitudeReadout{TextRenderer::OmegaFont4, 657, 325};
-constexpr ReadoutPlace kRadarAltitudeReadout{TextRenderer::OmegaFont7, 645, 535};
-constexpr ReadoutPlace kPressureReadout{TextRenderer::OmegaFont5, 570, 475};
-constexpr ReadoutPlace kKilometreReadout{TextRenderer::OmegaFont4, 547, 425};
+constexpr ReadoutPlace kAltitudeReadout{TextRenderer::BoxedReadouts, 657, 325};
+constexpr ReadoutPlace kRadarAltitudeReadout{TextRenderer::RadarAltitude, 645, 535};
+constexpr ReadoutPlace kPressureReadout{TextRenderer::SmallFigures, 570, 475};
+constexpr ReadoutPlace kKilometreReadout{TextRenderer::BoxedReadouts, 547, 425};
 
 constexpr ReadoutBox kAltitudeBox{655, 326, 715, 345, 2};
 constexpr ReadoutBox kKilometreBox{540, 426, 574, 445, 2};
@@ -28,42 +28,41 @@ constexpr int kPressureDecimals = 1;
 
 }  // namespace
 
-void DrawAltitudeReadout(PageContext& page) {
+void DrawAltitudeReadout(AltimeterContext& page) {
   DrawReadout(page.canvas, kAltitudeReadout, IntegerText(TruncateToInt64(page.state.Altitude)));
 }
 
-void DrawRadarAltitudeReadout(PageContext& page) {
+void DrawRadarAltitudeReadout(AltimeterContext& page) {
   DrawReadout(page.canvas, kRadarAltitudeReadout,
               IntegerText(TruncateToInt64(page.state.RadarAltitude)) + std::string(kRadarAltitudeSuffix));
 }
 
-void DrawAltitudeBox(PageContext& page) { DrawReadoutBox(page.canvas, kAltitudeBox); }
+void DrawAltitudeBox(AltimeterContext& page) { DrawReadoutBox(page.canvas, kAltitudeBox); }
 
-void DrawDial(PageContext& page) { page.canvas.DrawSprite(page.sprites.Alt); }
+void DrawDial(AltimeterContext& page) { page.canvas.DrawSprite(page.sprites.Alt); }
 
-void DrawPressureReadout(PageContext& page) {
+void DrawPressureReadout(AltimeterContext& page) {
   DrawReadout(page.canvas, kPressureReadout,
               std::string(kPressurePrefix) + FixedText(page.state.PressureSetting, kPressureDecimals));
 }
 
-void DrawKilometreReadout(PageContext& page) {
+void DrawKilometreReadout(AltimeterContext& page) {
   DrawReadout(page.canvas, kKilometreReadout,
               IntegerText(TruncateToInt64(page.state.Altitude / kMetresPerKilometre)));
 }
 
-void DrawKilometreBox(PageContext& page) { DrawReadoutBox(page.canvas, kKilometreBox); }
+void DrawKilometreBox(AltimeterContext& page) { DrawReadoutBox(page.canvas, kKilometreBox); }
 
 // The short needle turns once per 10 km, the long one once per kilometre; the
 // long one is drawn last, over the short one.
-void DrawNeedles(PageContext& page) {
+void DrawNeedles(AltimeterContext& page) {
   const double k = page.state.Altitude / kMetresPerKilometre;
-  page.sprites.Alt_KM.Angle = Single(calibration::kAltimeterShortNeedleAngle(k));
+  page.sprites.Alt_KM.Angle = SpriteField(motions::kAltimeterShortNeedle, k);
   page.canvas.DrawSprite(page.sprites.Alt_KM);
 
   // Metres beyond the whole kilometres, with the altitude's sign.
   const double m = (k - std::trunc(k)) * kMetresPerKilometre;
-  page.sprites.Alt_M.Angle =
-      Single(calibration::kAltimeterLongNeedleDegreesPerMetre * m + calibration::kAltimeterLongNeedleOffset);
+  page.sprites.Alt_M.Angle = SpriteField(motions::kAltimeterLongNeedle, m);
   page.canvas.DrawSprite(page.sprites.Alt_M);
 }
 

@@ -5,13 +5,13 @@
 
 namespace mfi::altimeter {
 
-void DrawAltitudeReadout(PageContext& page);
-void DrawRadarAltitudeReadout(PageContext& page);
-void DrawAltitudeBox(PageContext& page);
-void DrawDial(PageContext& page);
-void DrawPressureReadout(PageContext& page);
-void DrawKilometreReadout(PageContext& page);
-void DrawKilometreBox(PageContext& page);
-void DrawNeedles(PageContext& page);
+void DrawAltitudeReadout(AltimeterContext& page);
+void DrawRadarAltitudeReadout(AltimeterContext& page);
+void DrawAltitudeBox(AltimeterContext& page);
+void DrawDial(AltimeterContext& page);
+void DrawPressureReadout(AltimeterContext& page);
+void DrawKilometreReadout(AltimeterContext& page);
+void DrawKilometreBox(AltimeterContext& page);
+void DrawNeedles(AltimeterContext& page);
 
 }  // namespace mfi::altimeter

@@ -1,16 +1,13 @@
 #include "display/angle_of_attack.h"
 
-#include "display/calibration.h"
-#include "display/conversions.h"
+#include "display/motion_table.h"
 
 namespace mfi::angle_of_attack {
 
-void DrawScaleAndPointer(PageContext& page) {
+void DrawScaleAndPointer(AngleOfAttackContext& page) {
   page.canvas.DrawSprite(page.sprites.AOA);
   Sprite& pointer = page.sprites.AOA_arrow;
-  pointer.Angle = Single(calibration::kAngleOfAttackPointerAngle(page.state.AngleOfAttack));
-  if (pointer.Angle > calibration::kAngleOfAttackAngleMax) pointer.Angle = Single(calibration::kAngleOfAttackAngleMax);
-  if (pointer.Angle < calibration::kAngleOfAttackAngleMin) pointer.Angle = Single(calibration::kAngleOfAttackAngleMin);
+  pointer.Angle = SpriteField(motions::kAngleOfAttackPointer, page.state.AngleOfAttack);
   page.canvas.DrawSprite(pointer);
 }
 

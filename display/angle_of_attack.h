@@ -5,6 +5,6 @@
 
 namespace mfi::angle_of_attack {
 
-void DrawScaleAndPointer(PageContext& page);
+void DrawScaleAndPointer(AngleOfAttackContext& page);
 
 }  // namespace mfi::angle_of_attack

@@ -2,6 +2,7 @@
 // The artwork pictures in catalogue order: FindImage searches in this order.
 
 #include <array>
+#include <stdexcept>
 #include <string_view>
 
 namespace mfi {
@@ -53,5 +54,14 @@ inline constexpr std::array<ArtworkEntry, 37> kArtworkCatalogue = {{
     {"Engine_Fon_2", 177, 283, true, true},
     {"PPI", 200, 171, true, true},
 }};
+
+// The catalogue entry named `name`; a name not in the catalogue throws
+// std::invalid_argument (and fails to compile where a constant needs it).
+constexpr const ArtworkEntry& CatalogueEntry(std::string_view name) {
+  for (const ArtworkEntry& entry : kArtworkCatalogue) {
+    if (entry.name == name) return entry;
+  }
+  throw std::invalid_argument("not in the artwork catalogue");
+}
 
 }  // namespace mfi

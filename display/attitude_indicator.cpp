@@ -5,77 +5,63 @@
 #include <string>
 #include <string_view>
 
-#include "display/calibration.h"
 #include "display/conversions.h"
+#include "display/motion_table.h"
+#include "display/readout.h"
 #include "display/text_format.h"
 
 namespace mfi::attitude {
 namespace {
 
-struct Label {
-  std::string_view text;
-  int x;
-  int y;
-};
-
 // Printed beside the 60 and 30 degree bank ticks of the bezel, left to right in pairs.
 constexpr std::array<Label, 4> kBankScaleLabels = {{
-    {"60", 459, 333},
-    {"60", 333, 333},
-    {"30", 280, 287},
-    {"30", 512, 287},
+    {{TextRenderer::BankScaleLabels, 459, 333}, "60"},
+    {{TextRenderer::BankScaleLabels, 333, 333}, "60"},
+    {{TextRenderer::BankScaleLabels, 280, 287}, "30"},
+    {{TextRenderer::BankScaleLabels, 512, 287}, "30"},
 }};
 
 constexpr Colour kBankReadoutColour = ColourFromRgba(0, 0, 0, 255);
 // The readout stands on the side the aircraft banks towards.
-constexpr int kBankReadoutRightX = 535;
-constexpr int kBankReadoutLeftX = 230;
-constexpr int kBankReadoutY = 280;
+constexpr ReadoutPlace kBankReadoutRight{TextRenderer::BankAndRpm, 535, 280};
+constexpr ReadoutPlace kBankReadoutLeft{TextRenderer::BankAndRpm, 230, 280};
 
 }  // namespace
 
-void DrawPitchTape(PageContext& page) {
+void DrawPitchTape(AttitudeContext& page) {
   Sprite& tape = page.sprites.ADI_pitch;
-  tape.OffsetY = Single(calibration::kPitchTapeOffset(page.state.Pitch));
+  tape.OffsetY = SpriteField(motions::kPitchTape, page.state.Pitch);
   page.canvas.DrawSprite(tape);
 }
 
-void DrawDirectorPitchBar(PageContext& page) {
+void DrawDirectorPitchBar(AttitudeContext& page) {
   Sprite& bar = page.sprites.DRP;
-  bar.OffsetY = Single((page.state.Pitch - page.state.DirectorPitch) * calibration::kDirectorPitchGain +
-                       calibration::kDirectorPitchOffset);
-  if (bar.OffsetY < calibration::kDirectorPitchOffsetMin) bar.OffsetY = Single(calibration::kDirectorPitchOffsetMin);
-  if (bar.OffsetY > calibration::kDirectorPitchOffsetMax) bar.OffsetY = Single(calibration::kDirectorPitchOffsetMax);
+  bar.OffsetY = SpriteField(motions::kDirectorPitchBar, page.state.Pitch - page.state.DirectorPitch);
   page.canvas.DrawSprite(bar);
 }
 
-void DrawBezel(PageContext& page) { page.canvas.DrawSprite(page.sprites.Main_minus_ADI); }
+void DrawBezel(AttitudeContext& page) { page.canvas.DrawSprite(page.sprites.Main_minus_ADI); }
 
-void DrawBankScaleLabels(PageContext& page) {
-  for (const Label& label : kBankScaleLabels) {
-    page.canvas.DrawText(TextRenderer::OmegaFont1, label.x, label.y, label.text);
-  }
+void DrawBankScaleLabels(AttitudeContext& page) {
+  for (const Label& label : kBankScaleLabels) DrawLabel(page.canvas, label);
 }
 
-void DrawBankReadout(PageContext& page) {
-  page.canvas.SetTextColour(TextRenderer::OmegaFont9, kBankReadoutColour);
+void DrawBankReadout(AttitudeContext& page) {
+  page.canvas.SetTextColour(kBankReadoutRight.renderer, kBankReadoutColour);
   const double bank = page.state.Bank;
   const std::string text = IntegerText(TruncateToInt64(std::fabs(bank)));
-  const int x = bank >= 0 ? kBankReadoutRightX : kBankReadoutLeftX;
-  page.canvas.DrawText(TextRenderer::OmegaFont9, x, kBankReadoutY, text);
+  DrawReadout(page.canvas, bank >= 0 ? kBankReadoutRight : kBankReadoutLeft, text);
 }
 
-void DrawDirectorBankBar(PageContext& page) {
+void DrawDirectorBankBar(AttitudeContext& page) {
   Sprite& bar = page.sprites.DRB;
-  bar.Angle = Single(page.state.DirectorBank - page.state.Bank);
-  if (bar.Angle > calibration::kDirectorBankAngleMax) bar.Angle = Single(calibration::kDirectorBankAngleMax);
-  if (bar.Angle < calibration::kDirectorBankAngleMin) bar.Angle = Single(calibration::kDirectorBankAngleMin);
+  bar.Angle = SpriteField(motions::kDirectorBankBar, page.state.DirectorBank - page.state.Bank);
   page.canvas.DrawSprite(bar);
 }
 
-void DrawAircraftSymbol(PageContext& page) {
+void DrawAircraftSymbol(AttitudeContext& page) {
   Sprite& symbol = page.sprites.Plane;
-  symbol.Angle = Single(page.state.Bank);
+  symbol.Angle = SpriteField(motions::kAircraftSymbol, page.state.Bank);
   page.canvas.DrawSprite(symbol);
 }
 

@@ -5,12 +5,12 @@
 
 namespace mfi::attitude {
 
-void DrawPitchTape(PageContext& page);
-void DrawDirectorPitchBar(PageContext& page);
-void DrawBezel(PageContext& page);
-void DrawBankScaleLabels(PageContext& page);
-void DrawBankReadout(PageContext& page);
-void DrawDirectorBankBar(PageContext& page);
-void DrawAircraftSymbol(PageContext& page);
+void DrawPitchTape(AttitudeContext& page);
+void DrawDirectorPitchBar(AttitudeContext& page);
+void DrawBezel(AttitudeContext& page);
+void DrawBankScaleLabels(AttitudeContext& page);
+void DrawBankReadout(AttitudeContext& page);
+void DrawDirectorBankBar(AttitudeContext& page);
+void DrawAircraftSymbol(AttitudeContext& page);
 
 }  // namespace mfi::attitude

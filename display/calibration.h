@@ -24,25 +24,17 @@ struct Polynomial {
 // --- Attitude indicator -----------------------------------------------------
 // Pitch tape OffsetY from Pitch (degrees).
 inline constexpr Polynomial<5> kPitchTapeOffset{{-593.19343, 5.8370516, -0.00048669832, -1.3963161e-5, 5.0273906e-8}};
-// The tape's horizon row (centre of rows 799..801) and where it sits on screen.
-inline constexpr double kPitchTapeHorizonRow = 800;
-inline constexpr double kPitchTapeScreenY = 16;  // sprite Y
-// Director pitch bar OffsetY from Pitch - DirectorPitch.
-inline constexpr double kDirectorPitchGain = 6.05;
-inline constexpr double kDirectorPitchOffset = 21.333333;
-inline constexpr double kDirectorPitchOffsetMin = -48;
-inline constexpr double kDirectorPitchOffsetMax = 88;
-// Director bank bar Angle limits.
-inline constexpr double kDirectorBankAngleMax = 30;
-inline constexpr double kDirectorBankAngleMin = -30;
+// The tape picture's horizon row (centre of rows 802..804): at pitch 0 the
+// tape is drawn from y -577, so the horizon's middle row is 226, the row of
+// the aircraft symbol's centre, and the pitch is read against the symbol.
+inline constexpr double kPitchTapeHorizonRow = 803;
 
 // --- Airspeed and Mach ------------------------------------------------------
 // Airspeed needle Angle from IndicatedAirspeed (km/h).
 inline constexpr Polynomial<8> kAirspeedNeedleAngle{{62.555902, 0.10355174, 0.00026261974, 2.8264123e-6,
                                                      -9.610696e-9, 1.2004001e-11, -6.7538426e-15,
                                                      1.4362265e-18}};
-// Mach tape X = kMachTapeX0 - kMachTapePixelsPerMach * Mach.
-inline constexpr double kMachTapeX0 = 152.78578;
+// The Mach tape moves left by this many pixels per Mach.
 inline constexpr double kMachTapePixelsPerMach = 285.21076;
 // Column of the Mach 1 tick on the tape picture.
 inline constexpr double kMachTapeMach1Column = 342.5;
@@ -54,41 +46,22 @@ inline constexpr Polynomial<5> kLoadFactorPointerOffset{{159.00291, -15.960681, 
                                                          0.0029865967}};
 // Row of the pointer's middle below its top edge.
 inline constexpr double kLoadFactorPointerMiddleRow = 4.5;
-// Vertical speed needle Angle = gain * VerticalSpeed + zero, then limited.
-inline constexpr double kVerticalSpeedDegreesPerMps = 4.6;
-inline constexpr double kVerticalSpeedZeroAngle = -89;
-inline constexpr double kVerticalSpeedAngleMax = -5;
-inline constexpr double kVerticalSpeedAngleMin = -175;
-// Angle of attack pointer Angle from AngleOfAttack (degrees), then limited.
+// Angle of attack pointer Angle from AngleOfAttack (degrees).
 inline constexpr Polynomial<5> kAngleOfAttackPointerAngle{{-10.943241, 1.6439734, -1.4096649e-5, 0.00049438464,
                                                            -1.3136679e-5}};
-inline constexpr double kAngleOfAttackAngleMax = 41;
-inline constexpr double kAngleOfAttackAngleMin = -28;
 
 // --- Altimeter --------------------------------------------------------------
 // Short needle Angle from k = Altitude / 1000.
 inline constexpr Polynomial<5> kAltimeterShortNeedleAngle{{-50.448605, 35.754161, 0.044227566, -0.0023464192,
                                                            3.7645428e-5}};
-// Long needle Angle = gain * m + offset, m the metres beyond whole kilometres.
-inline constexpr double kAltimeterLongNeedleDegreesPerMetre = 0.3604838;
-inline constexpr double kAltimeterLongNeedleOffset = -198.05788;
 
 // --- Navigation -------------------------------------------------------------
 // Compass card: the mark for azimuth psi stands psi + 30 degrees clockwise from the top.
 inline constexpr double kCompassCardMarkOffset = 30;
-inline constexpr double kSlipBallDegreesPerUnit = 12;
+inline constexpr double kFullTurn = 360;
+// The navigation values are held within these limits in the flight state.
 inline constexpr double kSlipLimit = 12;
 inline constexpr double kDeviationLimit = 1;
-inline constexpr double kCourseBarPixelsPerUnit = 43;
-inline constexpr double kCourseBarCentreX = 399.66667;
-inline constexpr double kCourseBarY = 417;
-inline constexpr double kCourseBarWidth = 4;
-inline constexpr double kCourseBarHeight = 100;
-inline constexpr double kGlideslopeBarX = 355;
-inline constexpr double kGlideslopeBarCentreY = 464;
-inline constexpr double kGlideslopeBarPixelsPerUnit = 45;
-inline constexpr double kGlideslopeBarWidth = 100;
-inline constexpr double kGlideslopeBarHeight = 4;
 
 // --- Engines ----------------------------------------------------------------
 // Both engines at or above this RPM select the expanded scale.
@@ -128,20 +101,5 @@ inline double RightTemperatureStartAngle(bool expanded, double temperature) {
   return temperature < kFullRangeTempBreak ? kFullRangeRightTempLow(temperature)
                                            : kFullRangeRightTempHigh(temperature);
 }
-
-// Temperature sectors: centres, radius and the fixed end angles.
-inline constexpr double kLeftSectorCentreX = 550;
-inline constexpr double kRightSectorCentreX = 1120;
-inline constexpr double kSectorCentreY = 188;
-inline constexpr double kSectorRadius = 300;
-inline constexpr double kLeftSectorEndAngle = 60;
-inline constexpr double kRightSectorEndAngle = 135;
-
-// --- Flaps, airbrake, gear --------------------------------------------------
-inline constexpr double kFlapPixelsPerUnit = 12;
-inline constexpr double kFlapBarTop = 499;
-inline constexpr double kAirbrakePixelsPerUnit = 15;
-inline constexpr double kAirbrakeBarTop = 415;
-inline constexpr double kAirbrakeBarBottom = 430;
 
 }  // namespace mfi::calibration

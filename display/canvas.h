@@ -47,9 +47,20 @@ struct Sprite {
   float OffsetY = 0;  // added to Y when drawn
 };
 
-enum class TextRenderer { OmegaFont1 = 1, OmegaFont2, OmegaFont3, OmegaFont4, OmegaFont5,
-                          OmegaFont6, OmegaFont7, OmegaFont8, OmegaFont9 };
+// The nine text renderers, named by the readouts each draws.
+enum class TextRenderer {
+  BankScaleLabels = 1,  // the 30 and 60 degree labels on the bezel
+  SpeedsAndDistance,    // vertical speed, true airspeed, waypoint distance
+  LoadFactorWholePart,  // the load factor's whole part and point
+  BoxedReadouts,        // indicated airspeed, altitude, kilometres, engine temperatures
+  SmallFigures,         // load factor tenths, Mach, pressure setting, fuel
+  FuelLabel,            // the fuel label
+  RadarAltitude,        // the radar altitude
+  Spare,                // set up with the others; draws nothing on the flight page
+  BankAndRpm,           // bank angle, engine RPM and afterburner marks
+};
 constexpr int kTextRendererCount = 9;
+// The renderer's public name in recorded operations: "OmegaFont1" to "OmegaFont9", in the order above.
 std::string_view TextRendererName(TextRenderer renderer);
 
 enum class FontStyle { Bold, Underline };

@@ -21,9 +21,15 @@ std::int64_t saturatingInt64(double wholeValue) {
 
 float Single(double value) {
   if (std::isnan(value)) throw FrameError("Invalid floating point operation");
-  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-    throw FrameError("Floating point overflow");
-  }
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // Rounding to nearest reaches infinity from half a unit in the last place
+  // above the largest float (2^128 - 2^103) on; below that it gives the largest.
+  constexpr double kOverflowFrom = 340282356779733661637539395458142568448.0;
+  if (value >= kOverflowFrom) return kInfinity;
+  if (value <= -kOverflowFrom) return -kInfinity;
+  if (value > static_cast<double>(kLargest)) return kLargest;
+  if (value < -static_cast<double>(kLargest)) return -kLargest;
   return static_cast<float>(value);
 }
 

@@ -7,8 +7,9 @@
 
 namespace mfi {
 
-// The value as a single-precision sprite field. Non-finite values and values
-// beyond the float range raise FrameError.
+// The value as a single-precision sprite field, rounded to nearest as IEEE
+// conversion does: values beyond the float range become plus or minus
+// infinity. NaN raises FrameError.
 float Single(double value);
 
 // The value itself when it is finite. A curve that overflowed raises

@@ -6,6 +6,8 @@
 
 #include "display/calibration.h"
 #include "display/conversions.h"
+#include "display/layout.h"
+#include "display/motion_table.h"
 #include "display/readout.h"
 #include "display/text_format.h"
 
@@ -24,8 +26,8 @@ constexpr int kSectorClosed = 1;
 constexpr std::string_view kAfterburnerMark = "Ф";
 constexpr std::string_view kTemperatureLabel = "T";  // Latin
 constexpr double kLowFuel = 800;
-constexpr ReadoutPlace kFuelLabel{TextRenderer::OmegaFont6, 797, 361};
-constexpr ReadoutPlace kFuelReadout{TextRenderer::OmegaFont5, 797, 381};
+constexpr ReadoutPlace kFuelLabel{TextRenderer::FuelLabel, 797, 361};
+constexpr ReadoutPlace kFuelReadout{TextRenderer::SmallFigures, 797, 381};
 constexpr std::string_view kFuelLabelText = "Топливо:";
 constexpr std::string_view kFuelUnit = " кг";
 constexpr int kFuelDecimals = 0;
@@ -38,7 +40,7 @@ struct EngineSide {
   double (*sectorStartAngle)(bool expanded, double temperature);
   double sectorCentreX;
   double sectorEndAngle;
-  Sprite FlightPageSprites::*needle;
+  Sprite EngineSprites::*needle;
   std::string_view needlePicture;
   std::string_view afterburnerNeedlePicture;
   double needleDirection;
@@ -54,17 +56,17 @@ constexpr EngineSide kLeft{
     &FlightState::EngineRpmLeft,
     &FlightState::EngineTempLeft,
     cal::LeftTemperatureStartAngle,
-    cal::kLeftSectorCentreX,
-    cal::kLeftSectorEndAngle,
-    &FlightPageSprites::Engine_Left_Arrow,
+    layout::kLeftSectorCentreX,
+    layout::kLeftSectorEndAngle,
+    &EngineSprites::Engine_Left_Arrow,
     "Engine_Left_Arrow",
     "Engine_Left_Arrow_Red",
     1,
-    {TextRenderer::OmegaFont9, 769, 115},
-    {TextRenderer::OmegaFont9, 772, 115},
+    {TextRenderer::BankAndRpm, 769, 115},
+    {TextRenderer::BankAndRpm, 772, 115},
     {765, 115, 800, 137, 2},
-    {TextRenderer::OmegaFont4, 748, 209},
-    {TextRenderer::OmegaFont4, 720, 235},
+    {TextRenderer::BoxedReadouts, 748, 209},
+    {TextRenderer::BoxedReadouts, 720, 235},
     {712, 230, 760, 257, -2},
 };
 
@@ -72,17 +74,17 @@ constexpr EngineSide kRight{
     &FlightState::EngineRpmRight,
     &FlightState::EngineTempRight,
     cal::RightTemperatureStartAngle,
-    cal::kRightSectorCentreX,
-    cal::kRightSectorEndAngle,
-    &FlightPageSprites::Engine_Right_Arrow,
+    layout::kRightSectorCentreX,
+    layout::kRightSectorEndAngle,
+    &EngineSprites::Engine_Right_Arrow,
     "Engine_Right_Arrow",
     "Engine_Right_Arrow_Red",
     -1,
-    {TextRenderer::OmegaFont9, 858, 115},
-    {TextRenderer::OmegaFont9, 860, 115},
+    {TextRenderer::BankAndRpm, 858, 115},
+    {TextRenderer::BankAndRpm, 860, 115},
     {855, 115, 890, 137, 2},
-    {TextRenderer::OmegaFont4, 893, 209},
-    {TextRenderer::OmegaFont4, 900, 235},
+    {TextRenderer::BoxedReadouts, 893, 209},
+    {TextRenderer::BoxedReadouts, 900, 235},
     {892, 230, 940, 257, -2},
 };
 
@@ -97,7 +99,7 @@ bool afterburner(const FlightState& state, const EngineSide& side) {
   return state.*side.rpm > cal::kAfterburnerRpm;
 }
 
-void drawRpmReadout(PageContext& page, const EngineSide& side) {
+void drawRpmReadout(EngineContext& page, const EngineSide& side) {
   Sprite& needle = page.sprites.*side.needle;
   const TextRenderer renderer = side.rpmReadout.renderer;
   if (afterburner(page.state, side)) {
@@ -114,52 +116,52 @@ void drawRpmReadout(PageContext& page, const EngineSide& side) {
 }  // namespace
 
 // Drawn before the bezel, which shows them only through its two curved slits.
-void DrawTemperatureSectors(PageContext& page) {
+void DrawTemperatureSectors(EngineContext& page) {
   const bool expanded = expandedScale(page.state);
   for (const EngineSide* side : kLeftThenRight) {
     const double startAngle = Finite(side->sectorStartAngle(expanded, page.state.*side->temperature));
     page.canvas.FillSector(afterburner(page.state, *side) ? kOverLimitSector : kInRangeSector, kSectorClosed,
-                           side->sectorCentreX, cal::kSectorCentreY, cal::kSectorRadius, startAngle,
+                           side->sectorCentreX, layout::kSectorCentreY, layout::kSectorRadius, startAngle,
                            side->sectorEndAngle);
   }
 }
 
-void DrawRpmReadouts(PageContext& page) {
+void DrawRpmReadouts(EngineContext& page) {
   for (const EngineSide* side : kLeftThenRight) drawRpmReadout(page, *side);
 }
 
-void DrawRpmBoxes(PageContext& page) {
+void DrawRpmBoxes(EngineContext& page) {
   for (const EngineSide* side : kLeftThenRight) DrawReadoutBox(page.canvas, side->rpmBox);
 }
 
 // The red stays set until the next frame restores the renderer's colour
 // before its first text, so it shows on the fuel readout alone.
-void DrawFuel(PageContext& page) {
+void DrawFuel(EngineContext& page) {
   const double fuel = page.state.Fuel1 + page.state.Fuel2;
   if (!(fuel >= kLowFuel)) page.canvas.SetTextColour(kFuelReadout.renderer, kLowFuelColour);
   DrawReadout(page.canvas, kFuelLabel, kFuelLabelText);
   DrawReadout(page.canvas, kFuelReadout, FixedText(fuel, kFuelDecimals) + std::string(kFuelUnit));
 }
 
-void DrawScaleAndNeedles(PageContext& page) {
+void DrawScaleAndNeedles(EngineContext& page) {
   const bool expanded = expandedScale(page.state);
   page.canvas.DrawSprite(expanded ? page.sprites.Engine_Fon_2 : page.sprites.Engine_Fon);
+  const Motion& needle = expanded ? motions::kExpandedNeedle : motions::kFullRangeNeedle;
   for (const EngineSide* side : kLeftThenRight) {
-    (page.sprites.*side->needle).Angle =
-        Single(side->needleDirection * cal::NeedleAngle(expanded, page.state.*side->rpm));
+    (page.sprites.*side->needle).Angle = Single(side->needleDirection * needle.Curve(page.state.*side->rpm));
   }
   page.canvas.DrawSprite(page.sprites.*kRight.needle);
   page.canvas.DrawSprite(page.sprites.*kLeft.needle);
 }
 
-void DrawTemperatureReadouts(PageContext& page) {
+void DrawTemperatureReadouts(EngineContext& page) {
   for (const EngineSide* side : kLeftThenRight) DrawReadout(page.canvas, side->temperatureLabel, kTemperatureLabel);
   for (const EngineSide* side : kLeftThenRight) {
     DrawReadout(page.canvas, side->temperatureReadout, IntegerText(TruncateToInt64(page.state.*side->temperature)));
   }
 }
 
-void DrawTemperatureBoxes(PageContext& page) {
+void DrawTemperatureBoxes(EngineContext& page) {
   for (const EngineSide* side : kLeftThenRight) DrawReadoutBox(page.canvas, side->temperatureBox);
 }
 

@@ -5,12 +5,12 @@
 
 namespace mfi::engines {
 
-void DrawTemperatureSectors(PageContext& page);
-void DrawRpmReadouts(PageContext& page);
-void DrawRpmBoxes(PageContext& page);
-void DrawFuel(PageContext& page);
-void DrawScaleAndNeedles(PageContext& page);
-void DrawTemperatureReadouts(PageContext& page);
-void DrawTemperatureBoxes(PageContext& page);
+void DrawTemperatureSectors(EngineContext& page);
+void DrawRpmReadouts(EngineContext& page);
+void DrawRpmBoxes(EngineContext& page);
+void DrawFuel(EngineContext& page);
+void DrawScaleAndNeedles(EngineContext& page);
+void DrawTemperatureReadouts(EngineContext& page);
+void DrawTemperatureBoxes(EngineContext& page);
 
 }  // namespace mfi::engines

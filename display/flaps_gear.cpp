@@ -3,13 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "display/calibration.h"
 #include "display/conversions.h"
+#include "display/layout.h"
+#include "display/motion_table.h"
 
 namespace mfi::flaps_gear {
 namespace {
-
-namespace cal = calibration;
 
 // Bars and lamps are bright green boxes over the picture's dark blocks.
 constexpr std::uint8_t kGreenR = 0;
@@ -21,51 +20,35 @@ constexpr int kNoFrame = 0;
 constexpr int kLampFrame = -2;
 constexpr double kGearDown = 1;
 
-struct Columns {
-  int x1;
-  int x2;
-};
-constexpr std::array<Columns, 2> kFlapBars{{{749, 785}, {884, 920}}};  // left, right
-constexpr int kFlapBarTopRow = 499;
-static_assert(kFlapBarTopRow == cal::kFlapBarTop);
-constexpr Columns kAirbrakeBar{826, 845};
-constexpr int kAirbrakeBarBottomRow = 430;
-static_assert(kAirbrakeBarBottomRow == cal::kAirbrakeBarBottom);
-
-struct Lamp {
-  int x1;
-  int y1;
-  int x2;
-  int y2;
-};
-constexpr std::array<Lamp, 3> kGearLamps{{{829, 515, 840, 535}, {799, 548, 810, 568}, {860, 548, 871, 568}}};
-
 void drawGreenBox(Canvas& canvas, int x1, int y1, int x2, int y2, int thickness) {
   canvas.DrawBox(x1, y1, x2, y2, kFilled, thickness, kGreenR, kGreenG, kGreenB);
 }
 
 }  // namespace
 
-void DrawPicture(PageContext& page) { page.canvas.DrawSprite(page.sprites.PPI); }
+void DrawPicture(FlapsGearContext& page) { page.canvas.DrawSprite(page.sprites.PPI); }
 
 // The flap bars grow downward from their top row.
-void DrawFlapBars(PageContext& page) {
-  const double edge = cal::kFlapPixelsPerUnit * page.state.Flaps + cal::kFlapBarTop;
-  const std::int32_t bottom = CheckedInt32(RoundHalfEven(edge));
-  for (const Columns& bar : kFlapBars) drawGreenBox(page.canvas, bar.x1, kFlapBarTopRow, bar.x2, bottom, kNoFrame);
+void DrawFlapBars(FlapsGearContext& page) {
+  const std::int32_t bottom = CheckedInt32(RoundHalfEven(motions::kFlapBarBottom.Curve(page.state.Flaps)));
+  for (const layout::Columns& bar : layout::kFlapBars) {
+    drawGreenBox(page.canvas, bar.x1, layout::kFlapBarTop, bar.x2, bottom, kNoFrame);
+  }
 }
 
 // The airbrake bar grows upward from its bottom row.
-void DrawAirbrakeBar(PageContext& page) {
-  const double travel = cal::kAirbrakePixelsPerUnit - cal::kAirbrakePixelsPerUnit * page.state.Airbrake;
-  const std::int32_t top = CheckedInt32(RoundHalfEven(travel) + cal::kAirbrakeBarTop);
-  drawGreenBox(page.canvas, kAirbrakeBar.x1, top, kAirbrakeBar.x2, kAirbrakeBarBottomRow, kNoFrame);
+void DrawAirbrakeBar(FlapsGearContext& page) {
+  const double travel = motions::kAirbrakeBarTravel.Curve(page.state.Airbrake);
+  const std::int32_t top = CheckedInt32(RoundHalfEven(travel) + layout::kAirbrakeBarTop);
+  drawGreenBox(page.canvas, layout::kAirbrakeBar.x1, top, layout::kAirbrakeBar.x2, layout::kAirbrakeBarBottom, kNoFrame);
 }
 
 // Only exactly 1 means the gear is down; anything else leaves the dark blocks.
-void DrawGearLamps(PageContext& page) {
+void DrawGearLamps(FlapsGearContext& page) {
   if (page.state.GearDown != kGearDown) return;
-  for (const Lamp& lamp : kGearLamps) drawGreenBox(page.canvas, lamp.x1, lamp.y1, lamp.x2, lamp.y2, kLampFrame);
+  for (const layout::Block& lamp : layout::kGearLamps) {
+    drawGreenBox(page.canvas, lamp.x1, lamp.y1, lamp.x2, lamp.y2, kLampFrame);
+  }
 }
 
 }  // namespace mfi::flaps_gear

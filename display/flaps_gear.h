@@ -5,9 +5,9 @@
 
 namespace mfi::flaps_gear {
 
-void DrawPicture(PageContext& page);
-void DrawFlapBars(PageContext& page);
-void DrawAirbrakeBar(PageContext& page);
-void DrawGearLamps(PageContext& page);
+void DrawPicture(FlapsGearContext& page);
+void DrawFlapBars(FlapsGearContext& page);
+void DrawAirbrakeBar(FlapsGearContext& page);
+void DrawGearLamps(FlapsGearContext& page);
 
 }  // namespace mfi::flaps_gear

@@ -1,5 +1,8 @@
 #pragma once
-// The flight page: its 43 drawing steps in painter's order.
+// The flight page: its 43 drawing steps in painter's order. Each instrument
+// step reads the flight state and moves only its own sprites; two steps then
+// hold navigation values within their limits in the flight state, where the
+// held value stays until the next telemetry line replaces it.
 
 #include <array>
 #include <string_view>
@@ -13,6 +16,7 @@ struct FlightPageStep {
   std::string_view item;
   std::string_view instrument;
   void (*draw)(PageContext& page);
+  void (*holdAfter)(FlightState& state) = nullptr;  // runs once the step has drawn
 };
 
 extern const std::array<FlightPageStep, 43> kFlightPageSteps;

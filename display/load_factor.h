@@ -5,7 +5,7 @@
 
 namespace mfi::load_factor {
 
-void DrawScaleAndPointer(PageContext& page);
-void DrawReadout(PageContext& page);
+void DrawScaleAndPointer(LoadFactorContext& page);
+void DrawReadout(LoadFactorContext& page);
 
 }  // namespace mfi::load_factor

@@ -19,6 +19,14 @@ inline void DrawReadout(Canvas& canvas, const ReadoutPlace& place, std::string_v
   canvas.DrawText(place.renderer, place.x, place.y, text);
 }
 
+// A fixed text at a fixed place.
+struct Label {
+  ReadoutPlace place;
+  std::string_view text;
+};
+
+inline void DrawLabel(Canvas& canvas, const Label& label) { DrawReadout(canvas, label.place, label.text); }
+
 // Columns x1..x2 and rows y1..y2 inclusive; a positive thickness frames the
 // rectangle from outside, a negative one from inside.
 struct ReadoutBox {

@@ -5,7 +5,7 @@
 
 namespace mfi::vertical_speed {
 
-void DrawScaleAndNeedle(PageContext& page);
-void DrawReadout(PageContext& page);
+void DrawScaleAndNeedle(VerticalSpeedContext& page);
+void DrawReadout(VerticalSpeedContext& page);
 
 }  // namespace mfi::vertical_speed

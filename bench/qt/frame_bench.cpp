@@ -61,10 +61,8 @@ double cpuMilliseconds(Work&& work) {
 int run(int framesOnly) {
   QPainterCanvas canvas(DefaultArtworkDirectories());
   canvas.OpenSurface();
-  canvas.LoadArtwork();  // the real pictures: a missing one ends the benchmark
   CoverageCanvas coverage(canvas);
-  SetUpTextRenderers(coverage);
-  FlightPageSprites sprites = CreateSprites(canvas);
+  FlightPageSprites sprites = StartFlightPage(coverage);  // the real pictures: a missing one ends the benchmark
   StillWindow window;
 
   std::vector<Moment> moments;

@@ -80,8 +80,10 @@ QPainterCanvas::~QPainterCanvas() {
 
 bool QPainterCanvas::painting() const { return painter_->isActive(); }
 
+QImage QPainterCanvas::newSurface() const { return QImage(kSurfaceWidth, kSurfaceHeight, kSurfaceFormat); }
+
 void QPainterCanvas::OpenSurface() {
-  surface_ = QImage(kSurfaceWidth, kSurfaceHeight, kSurfaceFormat);
+  surface_ = newSurface();
   if (surface_.isNull()) throw std::runtime_error("Error creating the drawing surface");
   surface_.fill(Qt::white);
 }
@@ -124,8 +126,13 @@ void QPainterCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
     return;
   }
   // A frame sink that kept the last frame shares its pixels: start a new
-  // surface rather than copy pixels that are about to be overwritten.
-  if (!surface_.isDetached()) surface_ = QImage(kSurfaceWidth, kSurfaceHeight, kSurfaceFormat);
+  // surface rather than copy pixels that are about to be overwritten. When
+  // that fails the old surface stays and the next frame tries again.
+  if (!surface_.isDetached()) {
+    QImage fresh = newSurface();
+    if (fresh.isNull()) throw FrameError("Out of memory");
+    surface_ = std::move(fresh);
+  }
   surface_.fill(colour);
 }
 

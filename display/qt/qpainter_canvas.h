@@ -45,6 +45,7 @@ class QPainterCanvas : public Canvas {
   void LoadArtwork() override;
   const ArtworkImage* FindImage(std::string_view name) const override;
 
+  // A new surface that cannot be had raises FrameError("Out of memory").
   void ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) override;
   void BeginFrame() override;
   void SetSmoothing(bool on) override;
@@ -65,6 +66,11 @@ class QPainterCanvas : public Canvas {
   // that is not finite.
   void FillSector(Colour colour, int closed, double centreX, double centreY, double radius, double startAngle,
                   double endAngle) override;
+
+
+ protected:
+  // A new, uninitialised surface; a null image when it cannot be allocated.
+  virtual QImage newSurface() const;
 
  private:
   struct LoadedImage;

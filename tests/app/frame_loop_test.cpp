@@ -62,9 +62,7 @@ class FailingCanvas : public RecordingCanvas {
 class FrameLoop : public testing::Test {
  protected:
   FrameLoop() {
-    canvas.LoadArtwork();
-    SetUpTextRenderers(canvas);
-    sprites = CreateSprites(canvas);
+    sprites = StartFlightPage(canvas);
     state.setStartValues();
   }
 

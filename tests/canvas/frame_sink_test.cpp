@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
+#include "display/frame_error.h"
 
 namespace mfi::test {
 namespace {
@@ -28,6 +29,54 @@ TEST(FrameSink, AKeptFrameStaysAsItWasWhileLaterFramesDraw) {
   canvas->DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);
   canvas->EndFrame();
   EXPECT_TRUE(sameImage(first, expected));
+  EXPECT_EQ(kept.pixel(50, 50), qRgb(0, 0, 255));
+}
+
+// A canvas whose next new surface is refused, as when the memory for one is
+// not to be had.
+class RefusingCanvas : public QPainterCanvas {
+ public:
+  using QPainterCanvas::QPainterCanvas;
+  void refuseNextSurface() { refuse_ = true; }
+
+ protected:
+  QImage newSurface() const override {
+    if (!refuse_) return QPainterCanvas::newSurface();
+    refuse_ = false;
+    return QImage();
+  }
+
+ private:
+  mutable bool refuse_ = false;
+};
+
+// While the window keeps the last frame, each frame needs a new surface.
+// One that cannot be had ends that frame with an error for the report; the
+// next frame draws as usual.
+TEST(FrameSink, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
+  ensureQtApplication();
+  RefusingCanvas canvas(std::vector<std::string>{});
+  canvas.allowPlaceholders(true);
+  canvas.OpenSurface();
+  canvas.LoadArtwork();
+  QImage kept;
+  canvas.setFrameSink([&](const QImage& surface) { kept = surface; });
+  canvas.ClearFrame(255, 255, 255, 255);
+  canvas.BeginFrame();
+  canvas.EndFrame();
+
+  canvas.refuseNextSurface();
+  try {
+    canvas.ClearFrame(255, 255, 255, 255);
+    ADD_FAILURE() << "no error";
+  } catch (const FrameError& error) {
+    EXPECT_STREQ(error.what(), "Out of memory");
+  }
+
+  canvas.ClearFrame(255, 255, 255, 255);
+  canvas.BeginFrame();
+  canvas.DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);
+  canvas.EndFrame();
   EXPECT_EQ(kept.pixel(50, 50), qRgb(0, 0, 255));
 }
 

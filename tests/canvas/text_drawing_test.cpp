@@ -20,8 +20,8 @@ QRect inkBounds(const QImage& surface, const QRect& area) {
 
 TEST(DrawText, CyrillicTextIsDrawnWithTheCellTopLeftAtThePosition) {
   auto canvas = openCanvas({});
-  canvas->SetFont(TextRenderer::OmegaFont2, "Arial", 16, FontStyle::Bold);  // 21 pixels
-  canvas->DrawText(TextRenderer::OmegaFont2, 100, 200, "ПИЛ");
+  canvas->SetFont(TextRenderer::SpeedsAndDistance, "Arial", 16, FontStyle::Bold);  // 21 pixels
+  canvas->DrawText(TextRenderer::SpeedsAndDistance, 100, 200, "ПИЛ");
   const QRect ink = inkBounds(finishedSurface(*canvas), QRect(0, 0, kSurfaceWidth, kSurfaceHeight));
   ASSERT_FALSE(ink.isEmpty());
   // Capitals stand on the baseline, about 19 pixels below the cell top, and
@@ -37,13 +37,13 @@ TEST(DrawText, CyrillicTextIsDrawnWithTheCellTopLeftAtThePosition) {
 
 TEST(DrawText, SetFontResetsTheColourToOpaqueWhite) {
   auto canvas = openCanvas({});
-  canvas->SetTextColour(TextRenderer::OmegaFont4, ColourFromRgba(255, 0, 0, 255));
-  canvas->SetFont(TextRenderer::OmegaFont4, "Arial", 16, FontStyle::Underline);
-  canvas->DrawText(TextRenderer::OmegaFont4, 100, 100, "Н");
-  canvas->SetTextColour(TextRenderer::OmegaFont4, ColourFromRgba(255, 0, 0, 255));
-  canvas->DrawText(TextRenderer::OmegaFont4, 300, 100, "Н");
-  canvas->SetTextColour(TextRenderer::OmegaFont4, ColourFromRgba(255, 0, 0, 0));
-  canvas->DrawText(TextRenderer::OmegaFont4, 500, 100, "Н");
+  canvas->SetTextColour(TextRenderer::BoxedReadouts, ColourFromRgba(255, 0, 0, 255));
+  canvas->SetFont(TextRenderer::BoxedReadouts, "Arial", 16, FontStyle::Underline);
+  canvas->DrawText(TextRenderer::BoxedReadouts, 100, 100, "Н");
+  canvas->SetTextColour(TextRenderer::BoxedReadouts, ColourFromRgba(255, 0, 0, 255));
+  canvas->DrawText(TextRenderer::BoxedReadouts, 300, 100, "Н");
+  canvas->SetTextColour(TextRenderer::BoxedReadouts, ColourFromRgba(255, 0, 0, 0));
+  canvas->DrawText(TextRenderer::BoxedReadouts, 500, 100, "Н");
   const QImage surface = finishedSurface(*canvas);
 
   const QRect white = inkBounds(surface, QRect(100, 100, 100, 30));
@@ -72,9 +72,9 @@ TEST(DrawText, SetFontResetsTheColourToOpaqueWhite) {
 
 TEST(DrawText, TextFarOffTheSurfaceDrawsNothing) {
   auto canvas = openCanvas({});
-  canvas->SetFont(TextRenderer::OmegaFont1, "Arial", 10, FontStyle::Bold);
+  canvas->SetFont(TextRenderer::BankScaleLabels, "Arial", 10, FontStyle::Bold);
   for (const auto& [x, y] : {std::pair{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}, {INT_MIN, INT_MIN}}) {
-    canvas->DrawText(TextRenderer::OmegaFont1, x, y, "0123456789");
+    canvas->DrawText(TextRenderer::BankScaleLabels, x, y, "0123456789");
   }
   EXPECT_TRUE(sameImage(finishedSurface(*canvas), backgroundImage()));
 }

@@ -20,7 +20,7 @@ TEST_F(AirspeedMach, MachTapeSlidesLeftAsMachRises) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.Mach = c.mach;
-    airspeed::DrawMachTape(page);
+    airspeed::DrawMachTape(airspeedPage);
     const Sprite tape = drawn("Mach_meter");
     EXPECT_NEAR(tape.X, c.x, kCurveTolerance) << "Mach " << c.mach;
     EXPECT_EQ(tape.Y, 392);
@@ -35,7 +35,7 @@ TEST_F(AirspeedMach, NeedleFollowsTheDialCurveOverTheDial) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.IndicatedAirspeed = c.airspeed;
-    airspeed::DrawAirspeedDial(page);
+    airspeed::DrawAirspeedDial(airspeedPage);
     EXPECT_EQ(drawnPictures(), (std::vector<std::string>{"Speed", "Speed_arrow"}));
     EXPECT_NEAR(drawn("Speed_arrow").Angle, c.angle, kCurveTolerance) << "IndicatedAirspeed " << c.airspeed;
   }
@@ -55,8 +55,8 @@ TEST_F(AirspeedMach, IndicatedAirspeedReadoutTruncatesTowardZeroAndSaturates) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.IndicatedAirspeed = c.value;
-    airspeed::DrawIndicatedAirspeedReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont4, 87, 325, kGrey, c.text))
+    airspeed::DrawIndicatedAirspeedReadout(airspeedPage);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BoxedReadouts, 87, 325, kGrey, c.text))
         << "IndicatedAirspeed " << c.value;
   }
 }
@@ -70,8 +70,8 @@ TEST_F(AirspeedMach, TrueAirspeedReadsInKilometresPerHourWithCyrillicI) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.TrueAirspeed = c.value;
-    airspeed::DrawTrueAirspeedReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont2, 100, 535, kGrey, c.text))
+    airspeed::DrawTrueAirspeedReadout(airspeedPage);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SpeedsAndDistance, 100, 535, kGrey, c.text))
         << "TrueAirspeed " << c.value;
   }
 }
@@ -81,13 +81,13 @@ TEST_F(AirspeedMach, MachReadoutHasTwoDecimals) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.Mach = c.value;
-    airspeed::DrawMachReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont5, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;
+    airspeed::DrawMachReadout(airspeedPage);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SmallFigures, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;
   }
 }
 
 TEST_F(AirspeedMach, IndicatedAirspeedBoxIsATwoPixelBlackFrame) {
-  airspeed::DrawIndicatedAirspeedBox(page);
+  airspeed::DrawIndicatedAirspeedBox(airspeedPage);
   const auto boxes = recorded<BoxOp>();
   ASSERT_EQ(boxes.size(), 1u);
   const BoxOp& box = boxes[0];
@@ -98,7 +98,7 @@ TEST_F(AirspeedMach, IndicatedAirspeedBoxIsATwoPixelBlackFrame) {
 
 TEST_F(AirspeedMach, AirspeedBeyondTheSingleRangeStopsAtTheNeedle) {
   state.IndicatedAirspeed = 1e300;
-  EXPECT_THROW(airspeed::DrawAirspeedDial(page), FrameError);
+  EXPECT_THROW(airspeed::DrawAirspeedDial(airspeedPage), FrameError);
   EXPECT_EQ(drawnPictures(), std::vector<std::string>{"Speed"});
 }
 

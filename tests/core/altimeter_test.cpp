@@ -69,7 +69,7 @@ TEST_F(AltimeterTest, PressureReadoutIsLatinPThenOneDecimal) {
   for (const auto& [pressure, text] : cases) {
     canvas.clearOps();
     state.PressureSetting = pressure;
-    altimeter::DrawPressureReadout(page);
+    altimeter::DrawPressureReadout(altimeterPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << pressure;
   }
 }
@@ -80,7 +80,7 @@ TEST_F(AltimeterTest, RadarAltitudeIsTruncatedWithLatinSmallP) {
   for (const auto& [radarAltitude, text] : cases) {
     canvas.clearOps();
     state.RadarAltitude = radarAltitude;
-    altimeter::DrawRadarAltitudeReadout(page);
+    altimeter::DrawRadarAltitudeReadout(altimeterPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << radarAltitude;
   }
 }
@@ -97,22 +97,22 @@ TEST_F(AltimeterTest, UntrustedRadarAltitudeShowsZero) {
     canvas.clearOps();
     state.setStartValues();
     Parse(line, state);
-    altimeter::DrawRadarAltitudeReadout(page);
+    altimeter::DrawRadarAltitudeReadout(altimeterPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << line;
   }
 }
 
 TEST_F(AltimeterTest, AltitudeBeyondSixtyFourBitsSaturatesTheReadouts) {
   state.Altitude = -1e30;
-  altimeter::DrawAltitudeReadout(page);
-  altimeter::DrawKilometreReadout(page);
+  altimeter::DrawAltitudeReadout(altimeterPage);
+  altimeter::DrawKilometreReadout(altimeterPage);
   EXPECT_EQ(texts(), (std::vector<std::string>{"-9223372036854775808", "-9223372036854775808"}));
 }
 
 // k to the fourth power leaves single precision: no needle is drawn.
 TEST_F(AltimeterTest, NeedleAngleBeyondSinglePrecisionEndsTheStep) {
   state.Altitude = 1e15;
-  EXPECT_THROW(altimeter::DrawNeedles(page), FrameError);
+  EXPECT_THROW(altimeter::DrawNeedles(altimeterPage), FrameError);
   EXPECT_TRUE(canvas.ops().empty());
 }
 

@@ -18,7 +18,7 @@ TEST_F(AttitudeIndicator, PitchTapeFollowsThePitchCurveUnlimited) {
   for (const auto& c : cases) {
     canvas.clearOps();
     state.Pitch = c.pitch;
-    attitude::DrawPitchTape(page);
+    attitude::DrawPitchTape(attitudePage);
     const Sprite tape = drawn("ADI_pitch");
     EXPECT_NEAR(tape.OffsetY, c.offsetY, kCurveTolerance) << "Pitch " << c.pitch;
     EXPECT_EQ(tape.X, 275);
@@ -39,14 +39,14 @@ TEST_F(AttitudeIndicator, DirectorPitchBarIsHeldBetweenItsLimits) {
     canvas.clearOps();
     state.Pitch = c.pitch;
     state.DirectorPitch = c.directorPitch;
-    attitude::DrawDirectorPitchBar(page);
+    attitude::DrawDirectorPitchBar(attitudePage);
     EXPECT_NEAR(drawn("DRP").OffsetY, c.offsetY, kCurveTolerance)
         << "Pitch " << c.pitch << ", DirectorPitch " << c.directorPitch;
   }
 }
 
 TEST_F(AttitudeIndicator, BankScaleLabelsAreWhiteAtTheirTicks) {
-  attitude::DrawBankScaleLabels(page);
+  attitude::DrawBankScaleLabels(attitudePage);
   const auto texts = recorded<TextOp>();
   const struct {
     const char* text;
@@ -55,7 +55,7 @@ TEST_F(AttitudeIndicator, BankScaleLabelsAreWhiteAtTheirTicks) {
   } expected[] = {{"60", 459, 333}, {"60", 333, 333}, {"30", 280, 287}, {"30", 512, 287}};
   ASSERT_EQ(texts.size(), std::size(expected));
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(texts[i].renderer, TextRenderer::OmegaFont1);
+    EXPECT_EQ(texts[i].renderer, TextRenderer::BankScaleLabels);
     EXPECT_EQ(texts[i].text, expected[i].text);
     EXPECT_EQ(texts[i].x, expected[i].x);
     EXPECT_EQ(texts[i].y, expected[i].y);
@@ -76,10 +76,10 @@ TEST_F(AttitudeIndicator, BankReadoutIsUnsignedTruncatedAndOnTheBankedSide) {
   for (const auto& c : cases) {
     canvas.clearOps();
     // Whatever the engines left in the renderer last frame, the readout is black.
-    canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
+    canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
     state.Bank = c.bank;
-    attitude::DrawBankReadout(page);
-    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::OmegaFont9, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
+    attitude::DrawBankReadout(attitudePage);
+    EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BankAndRpm, c.x, 280, ColourFromRgba(0, 0, 0, 255), c.text))
         << "Bank " << c.bank;
   }
 }
@@ -95,7 +95,7 @@ TEST_F(AttitudeIndicator, DirectorBankBarSwingsAtMostThirtyDegrees) {
     canvas.clearOps();
     state.DirectorBank = c.directorBank;
     state.Bank = c.bank;
-    attitude::DrawDirectorBankBar(page);
+    attitude::DrawDirectorBankBar(attitudePage);
     EXPECT_EQ(drawn("DRB").Angle, c.angle) << "DirectorBank " << c.directorBank << ", Bank " << c.bank;
   }
 }
@@ -104,16 +104,19 @@ TEST_F(AttitudeIndicator, AircraftSymbolTurnsWithTheBankUnlimited) {
   for (const double bank : {180.0, -135.5, 0.0, 400.0}) {
     canvas.clearOps();
     state.Bank = bank;
-    attitude::DrawAircraftSymbol(page);
+    attitude::DrawAircraftSymbol(attitudePage);
     EXPECT_EQ(drawn("Plane").Angle, bank);
   }
 }
 
-TEST_F(AttitudeIndicator, BankBeyondTheSingleRangeStopsTheFrameAtTheDirectorBar) {
+// Beyond the single range the stored angle is infinite: the director bar's
+// limit holds it at its stop, while the unlimited symbol cannot be drawn.
+TEST_F(AttitudeIndicator, BankBeyondTheSingleRangeHoldsTheDirectorBarAndStopsTheFrameAtTheSymbol) {
   state.Bank = 1e300;
-  EXPECT_THROW(attitude::DrawDirectorBankBar(page), FrameError);
-  EXPECT_THROW(attitude::DrawAircraftSymbol(page), FrameError);
-  EXPECT_TRUE(recorded<SpriteOp>().empty());
+  attitude::DrawDirectorBankBar(attitudePage);
+  EXPECT_EQ(drawn("DRB").Angle, -30);
+  EXPECT_THROW(attitude::DrawAircraftSymbol(attitudePage), FrameError);
+  EXPECT_EQ(drawnPictures(), std::vector<std::string>{"DRB"});
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(EnginesFuelTest, BothEnginesAtSixtyFiveSelectTheExpandedScale) {
     state.EngineRpmRight = c.rpmRight;
     state.EngineTempLeft = 300;
     state.EngineTempRight = 300;
-    engines::DrawTemperatureSectors(page);
-    engines::DrawScaleAndNeedles(page);
+    engines::DrawTemperatureSectors(enginePage);
+    engines::DrawScaleAndNeedles(enginePage);
     const std::vector<SectorOp> sectors = recorded<SectorOp>();
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_NEAR(sectors[0].startAngle, c.leftStart, kAngleTolerance);
@@ -89,7 +89,7 @@ TEST_F(EnginesFuelTest, FullRangeTemperatureLinesBreakAtSixHundred) {
     canvas.clearOps();
     state.EngineTempLeft = temperature;
     state.EngineTempRight = temperature;
-    engines::DrawTemperatureSectors(page);
+    engines::DrawTemperatureSectors(enginePage);
     const std::vector<SectorOp> sectors = recorded<SectorOp>();
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_NEAR(sectors[0].startAngle, left, kAngleTolerance) << temperature;
@@ -102,8 +102,8 @@ TEST_F(EnginesFuelTest, FullRangeTemperatureLinesBreakAtSixHundred) {
 TEST_F(EnginesFuelTest, AfterburnerAboveOneHundredPercent) {
   state.EngineRpmLeft = 100;
   state.EngineRpmRight = 100.2;
-  engines::DrawTemperatureSectors(page);
-  engines::DrawRpmReadouts(page);
+  engines::DrawTemperatureSectors(enginePage);
+  engines::DrawRpmReadouts(enginePage);
   const std::vector<SectorOp> sectors = recorded<SectorOp>();
   ASSERT_EQ(sectors.size(), 2u);
   EXPECT_EQ(sectors[0].colour, kGreen);
@@ -112,16 +112,16 @@ TEST_F(EnginesFuelTest, AfterburnerAboveOneHundredPercent) {
   ASSERT_EQ(readouts.size(), 2u);
   EXPECT_EQ(Signature(readouts[0]), "text OmegaFont9 769,115 FF000000 100");
   EXPECT_EQ(Signature(readouts[1]), "text OmegaFont9 860,115 FF00C851 Ф");
-  EXPECT_EQ(sprites.Engine_Left_Arrow.Image, canvas.FindImage("Engine_Left_Arrow"));
-  EXPECT_EQ(sprites.Engine_Right_Arrow.Image, canvas.FindImage("Engine_Right_Arrow_Red"));
+  EXPECT_EQ(sprites.engines.Engine_Left_Arrow.Image, canvas.FindImage("Engine_Left_Arrow"));
+  EXPECT_EQ(sprites.engines.Engine_Right_Arrow.Image, canvas.FindImage("Engine_Right_Arrow_Red"));
 
   // The next frame swaps both pictures back and forth by name.
   state.EngineRpmLeft = 101;
   state.EngineRpmRight = 99;
-  engines::DrawRpmReadouts(page);
-  EXPECT_EQ(sprites.Engine_Left_Arrow.Image, canvas.FindImage("Engine_Left_Arrow_Red"));
-  EXPECT_EQ(sprites.Engine_Right_Arrow.Image, canvas.FindImage("Engine_Right_Arrow"));
-  engines::DrawScaleAndNeedles(page);
+  engines::DrawRpmReadouts(enginePage);
+  EXPECT_EQ(sprites.engines.Engine_Left_Arrow.Image, canvas.FindImage("Engine_Left_Arrow_Red"));
+  EXPECT_EQ(sprites.engines.Engine_Right_Arrow.Image, canvas.FindImage("Engine_Right_Arrow"));
+  engines::DrawScaleAndNeedles(enginePage);
   EXPECT_EQ(lastSprite("Engine_Left_Arrow_Red").sprite.X, 502);
   EXPECT_EQ(lastSprite("Engine_Right_Arrow").sprite.X, 905);
 }
@@ -133,7 +133,7 @@ TEST_F(EnginesFuelTest, RpmReadoutsRoundHalvesToEven) {
     canvas.clearOps();
     state.EngineRpmLeft = rpm;
     state.EngineRpmRight = rpm;
-    engines::DrawRpmReadouts(page);
+    engines::DrawRpmReadouts(enginePage);
     EXPECT_EQ(texts(), (std::vector<std::string>{text, text})) << rpm;
   }
 }
@@ -141,7 +141,7 @@ TEST_F(EnginesFuelTest, RpmReadoutsRoundHalvesToEven) {
 TEST_F(EnginesFuelTest, TemperatureReadoutsTruncate) {
   state.EngineTempLeft = 567.9;
   state.EngineTempRight = -3.5;
-  engines::DrawTemperatureReadouts(page);
+  engines::DrawTemperatureReadouts(enginePage);
   EXPECT_EQ(texts(), (std::vector<std::string>{"T", "T", "567", "-3"}));
 }
 
@@ -159,10 +159,10 @@ TEST_F(EnginesFuelTest, FuelBelowEightHundredIsRed) {
   for (const FuelCase& c : cases) {
     SCOPED_TRACE(c.fuel1 + c.fuel2);
     canvas.clearOps();
-    canvas.SetTextColour(TextRenderer::OmegaFont5, normal);  // as each frame sets it before its first use
+    canvas.SetTextColour(TextRenderer::SmallFigures, normal);  // as each frame sets it before its first use
     state.Fuel1 = c.fuel1;
     state.Fuel2 = c.fuel2;
-    engines::DrawFuel(page);
+    engines::DrawFuel(enginePage);
     const std::vector<TextOp> drawn = recorded<TextOp>();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].text, "Топливо:");
@@ -177,7 +177,7 @@ TEST_F(EnginesFuelTest, AnOverflowingTemperatureCurveIsAFrameError) {
   state.EngineRpmLeft = 70;
   state.EngineRpmRight = 70;
   state.EngineTempLeft = 1e200;
-  EXPECT_THROW(engines::DrawTemperatureSectors(page), FrameError);
+  EXPECT_THROW(engines::DrawTemperatureSectors(enginePage), FrameError);
   EXPECT_TRUE(recorded<SectorOp>().empty());
 }
 

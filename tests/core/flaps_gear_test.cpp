@@ -33,7 +33,7 @@ TEST_F(FlapsGearTest, FlapEdgeRoundsHalvesToEven) {
   for (const auto& [flaps, edge] : cases) {
     canvas.clearOps();
     state.Flaps = flaps;
-    flaps_gear::DrawFlapBars(page);
+    flaps_gear::DrawFlapBars(flapsGearPage);
     const std::vector<BoxOp> bars = recorded<BoxOp>();
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0].y2, edge) << flaps;
@@ -46,7 +46,7 @@ TEST_F(FlapsGearTest, AirbrakeEdgeRoundsHalvesToEven) {
   for (const auto& [airbrake, edge] : cases) {
     canvas.clearOps();
     state.Airbrake = airbrake;
-    flaps_gear::DrawAirbrakeBar(page);
+    flaps_gear::DrawAirbrakeBar(flapsGearPage);
     const std::vector<BoxOp> bars = recorded<BoxOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].y1, edge) << airbrake;
@@ -58,7 +58,7 @@ TEST_F(FlapsGearTest, GearLampsOnlyAtExactlyOne) {
   for (const auto& [gear, lamps] : cases) {
     canvas.clearOps();
     state.GearDown = gear;
-    flaps_gear::DrawGearLamps(page);
+    flaps_gear::DrawGearLamps(flapsGearPage);
     EXPECT_EQ(recorded<BoxOp>().size(), lamps) << gear;
   }
 }
@@ -66,8 +66,8 @@ TEST_F(FlapsGearTest, GearLampsOnlyAtExactlyOne) {
 TEST_F(FlapsGearTest, EdgesUpToTheThirtyTwoBitLimitAreDrawn) {
   state.Flaps = 178956929;       // 12 x + 499 = 2147483647
   state.Airbrake = -143165547.8;  // (15 - 15 x) rounds to 2147483232, + 415 = 2147483647
-  flaps_gear::DrawFlapBars(page);
-  flaps_gear::DrawAirbrakeBar(page);
+  flaps_gear::DrawFlapBars(flapsGearPage);
+  flaps_gear::DrawAirbrakeBar(flapsGearPage);
   const std::vector<BoxOp> bars = recorded<BoxOp>();
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(bars[0].y2, std::numeric_limits<std::int32_t>::max());

@@ -35,8 +35,8 @@ TEST_F(FlightPage, DrawsEveryItemAtItsStepWithItsColours) {
   state.AngleOfAttack = 6;
   state.GearDown = 1;
   // Colours the engine and fuel readouts may have left from the previous frame.
-  canvas.SetTextColour(TextRenderer::OmegaFont9, ColourFromRgba(255, 0, 0, 255));
-  canvas.SetTextColour(TextRenderer::OmegaFont5, ColourFromRgba(255, 0, 0, 255));
+  canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
+  canvas.SetTextColour(TextRenderer::SmallFigures, ColourFromRgba(255, 0, 0, 255));
 
   DrawFlightPage(page);
 
@@ -113,11 +113,69 @@ TEST_F(FlightPage, DrawsEveryItemAtItsStepWithItsColours) {
   EXPECT_EQ(signatures(), expected);
 }
 
-TEST_F(FlightPage, AnAirspeedBeyondTheSingleRangeEndsTheFrameAtTheNeedle) {
-  state.IndicatedAirspeed = 1e300;
-  EXPECT_THROW(DrawFlightPage(page), FrameError);
-  ASSERT_FALSE(canvas.ops().empty());
-  EXPECT_EQ(Signature(canvas.ops().back()), "sprite Speed");
+// The ball swings by the slip as received; the page then holds the slip and
+// both deviations in the flight state, where the next frame finds them.
+TEST_F(FlightPage, HoldsTheNavigationValuesInTheStateOnceTheirItemsAreDrawn) {
+  state.Slip = 20;
+  state.CourseDeviation = 3;
+  state.GlideslopeDeviation = -2;
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("Ball").sprite.Angle, -240);
+  EXPECT_EQ(state.Slip, 12);
+  EXPECT_EQ(state.CourseDeviation, 1);
+  EXPECT_EQ(state.GlideslopeDeviation, -1);
+  canvas.clearOps();
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("Ball").sprite.Angle, -144);
+}
+
+// A value whose curve leaves the single range is stored as infinity. A
+// limited pointer or bar then sits at its stop and the page goes on; only a
+// sprite that reaches drawing with an infinite position or angle ends the
+// page, right before it.
+TEST_F(FlightPage, ValuesBeyondTheSingleRangeStopAtALimitOrEndThePageAtTheirSprite) {
+  struct Case {
+    const char* name;
+    void (*set)(FlightState& state);
+    const char* lastDrawnBeforeTheError;  // nullptr: the page is drawn whole
+  };
+  const Case cases[] = {
+      {"angle of attack 1E39", [](FlightState& s) { s.AngleOfAttack = 1e39; }, nullptr},
+      {"director pitch -1E39", [](FlightState& s) { s.DirectorPitch = -1e39; }, nullptr},
+      {"altitude 1E300", [](FlightState& s) { s.Altitude = 1e300; },
+       "box 540,426,574,445 filled 0 thickness 2 000000"},
+      // Both needles are set before either is drawn; the right one is drawn first.
+      {"left RPM 6E25, right 50",
+       [](FlightState& s) {
+         s.EngineRpmLeft = 6e25;
+         s.EngineRpmRight = 50;
+       },
+       "sprite Engine_Right_Arrow"},
+      {"airspeed 1E39", [](FlightState& s) { s.IndicatedAirspeed = 1e39; }, "sprite Speed"},
+      {"Mach tape offset 1E39", [](FlightState& s) { s.Mach = 1e39; }, "sprite ADI_pitch"},
+      {"pitch tape offset 1E39", [](FlightState& s) { s.Pitch = 1e39; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.clearOps();
+    state.setStartValues();
+    c.set(state);
+    if (c.lastDrawnBeforeTheError == nullptr) {
+      EXPECT_NO_THROW(DrawFlightPage(page));
+      continue;
+    }
+    EXPECT_THROW(DrawFlightPage(page), FrameError);
+    const std::string last = canvas.ops().empty() ? "" : Signature(canvas.ops().back());
+    EXPECT_EQ(last, c.lastDrawnBeforeTheError);
+  }
+  // The limited ones at their stops.
+  state.setStartValues();
+  state.AngleOfAttack = 1e39;
+  state.DirectorPitch = -1e39;
+  canvas.clearOps();
+  DrawFlightPage(page);
+  EXPECT_EQ(lastSprite("AOA_arrow").sprite.Angle, -28);
+  EXPECT_EQ(lastSprite("DRP").sprite.OffsetY, 88);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct DeviationCase {
   double leftInState;
 };
 
-TEST_F(NavigationTest, CourseDeviationIsClampedInPlaceBeforeItsBar) {
+TEST_F(NavigationTest, CourseDeviationIsHeldForItsBarAndThenInTheState) {
   const DeviationCase cases[] = {
       {2.5, 442.66667, 1},
       {-3, 356.66667, -1},
@@ -61,7 +61,9 @@ TEST_F(NavigationTest, CourseDeviationIsClampedInPlaceBeforeItsBar) {
     SCOPED_TRACE(c.deviation);
     canvas.clearOps();
     state.CourseDeviation = c.deviation;
-    navigation::DrawCourseBar(page);
+    navigation::DrawCourseBar(navigationPage);
+    EXPECT_TRUE(state.CourseDeviation == c.deviation || std::isnan(c.deviation)) << "drawing leaves the state";
+    navigation::HoldDeviations(state);
     const std::vector<RectOp> bars = recorded<RectOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].colour, kBlack);
@@ -70,7 +72,7 @@ TEST_F(NavigationTest, CourseDeviationIsClampedInPlaceBeforeItsBar) {
   }
 }
 
-TEST_F(NavigationTest, GlideslopeDeviationIsClampedInPlaceBeforeItsBar) {
+TEST_F(NavigationTest, GlideslopeDeviationIsHeldForItsBarAndThenInTheState) {
   const DeviationCase cases[] = {
       {-3, 509, -1}, {2, 419, 1}, {0, 464, 0}, {0.2, 455, 0.2},
       {std::numeric_limits<double>::quiet_NaN(), 509, -1},
@@ -79,7 +81,8 @@ TEST_F(NavigationTest, GlideslopeDeviationIsClampedInPlaceBeforeItsBar) {
     SCOPED_TRACE(c.deviation);
     canvas.clearOps();
     state.GlideslopeDeviation = c.deviation;
-    navigation::DrawGlideslopeBar(page);
+    navigation::DrawGlideslopeBar(navigationPage);
+    navigation::HoldDeviations(state);
     const std::vector<RectOp> bars = recorded<RectOp>();
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].colour, kBlack);
@@ -88,8 +91,8 @@ TEST_F(NavigationTest, GlideslopeDeviationIsClampedInPlaceBeforeItsBar) {
   }
 }
 
-// The ball swings by the received slip; only the next frame before new
-// telemetry shows the clamped value.
+// The ball swings by the received slip, which is held afterwards; only the
+// next frame before new telemetry shows the held value.
 TEST_F(NavigationTest, SlipIsClampedAfterItsAngleWasTaken) {
   struct SlipCase {
     double slip;
@@ -101,10 +104,11 @@ TEST_F(NavigationTest, SlipIsClampedAfterItsAngleWasTaken) {
   for (const SlipCase& c : cases) {
     SCOPED_TRACE(c.slip);
     state.Slip = c.slip;
-    navigation::DrawSlipBall(page);
+    navigation::DrawSlipBall(navigationPage);
+    navigation::HoldSlip(state);
     EXPECT_EQ(lastSprite("Ball").sprite.Angle, c.firstAngle);
     EXPECT_EQ(state.Slip, c.leftInState);
-    navigation::DrawSlipBall(page);
+    navigation::DrawSlipBall(navigationPage);
     EXPECT_EQ(lastSprite("Ball").sprite.Angle, c.secondAngle);
     EXPECT_EQ(state.Slip, c.leftInState);
   }
@@ -130,7 +134,7 @@ TEST_F(NavigationTest, CardTurnsWithHeadingAndNeedlesWithTheCard) {
     state.Heading = c.heading;
     state.AdfBearing = c.adfBearing;
     state.RmiBearing = c.rmiBearing;
-    navigation::DrawCompassAndNeedles(page);
+    navigation::DrawCompassAndNeedles(navigationPage);
     EXPECT_EQ(lastSprite("HSI_compass").sprite.Angle, c.card);
     EXPECT_EQ(lastSprite("ADF").sprite.Angle, c.adf);
     EXPECT_EQ(lastSprite("RMI").sprite.Angle, c.rmi);
@@ -140,7 +144,7 @@ TEST_F(NavigationTest, CardTurnsWithHeadingAndNeedlesWithTheCard) {
 // The needles add the card's angle as the sprite holds it, in single precision.
 TEST_F(NavigationTest, NeedlesUseTheCardAngleReadBackFromTheSprite) {
   state.Heading = 0.1;
-  navigation::DrawCompassAndNeedles(page);
+  navigation::DrawCompassAndNeedles(navigationPage);
   const double card = -(360 - 0.1) - 30;
   const double heldCard = static_cast<float>(card);
   ASSERT_NE(Single(360 + heldCard + 30), Single(360 + card + 30));
@@ -154,7 +158,7 @@ TEST_F(NavigationTest, DistanceReadoutIsKilometresWithOneDecimal) {
   for (const auto& [distance, text] : cases) {
     canvas.clearOps();
     state.WaypointDistance = distance;
-    navigation::DrawDistanceReadout(page);
+    navigation::DrawDistanceReadout(navigationPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << distance;
   }
 }

@@ -56,10 +56,13 @@ class PageFixture : public ::testing::Test {
  protected:
   PageFixture() : sprites(startUp(canvas)) { state.setStartValues(); }
 
-  // Runs the page's steps of one instrument, in their page order.
+  // Runs the page's steps of one instrument, in their page order, each with
+  // what it holds in the flight state afterwards.
   void drawInstrument(std::string_view instrument) {
     for (const FlightPageStep& step : kFlightPageSteps) {
-      if (step.instrument == instrument) step.draw(page);
+      if (step.instrument != instrument) continue;
+      step.draw(page);
+      if (step.holdAfter != nullptr) step.holdAfter(state);
     }
   }
 
@@ -123,12 +126,20 @@ class PageFixture : public ::testing::Test {
   FlightPageSprites sprites;
   FlightState state;
   PageContext page{state, canvas, sprites};
+  // Each instrument's own view of the page, as its steps get it.
+  AttitudeContext attitudePage{state, canvas, sprites.attitude};
+  AirspeedContext airspeedPage{state, canvas, sprites.airspeed};
+  VerticalSpeedContext verticalSpeedPage{state, canvas, sprites.verticalSpeed};
+  LoadFactorContext loadFactorPage{state, canvas, sprites.loadFactor};
+  AngleOfAttackContext angleOfAttackPage{state, canvas, sprites.angleOfAttack};
+  AltimeterContext altimeterPage{state, canvas, sprites.altimeter};
+  NavigationContext navigationPage{state, canvas, sprites.navigation};
+  EngineContext enginePage{state, canvas, sprites.engines};
+  FlapsGearContext flapsGearPage{state, canvas, sprites.flapsGear};
 
  private:
   static FlightPageSprites startUp(RecordingCanvas& canvas) {
-    canvas.LoadArtwork();
-    SetUpTextRenderers(canvas);
-    return CreateSprites(canvas);
+    return StartFlightPage(canvas);
   }
 };
 

@@ -90,9 +90,7 @@ class FrameRig {
 
  private:
   static FlightPageSprites startUp(RecordingCanvas& canvas) {
-    canvas.LoadArtwork();
-    SetUpTextRenderers(canvas);
-    return CreateSprites(canvas);
+    return StartFlightPage(canvas);
   }
 
   FrameOutcome outcome() const {

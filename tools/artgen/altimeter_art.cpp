@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QPen>
 
-#include "display/calibration.h"
+#include "display/artwork_catalogue.h"
+#include "display/motion_table.h"
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
 
@@ -41,12 +42,11 @@ constexpr double kNeedleEdgeWidth = 0.8;
 // altitude, clockwise from straight up (the negated angle offset of its
 // calibration).
 struct NeedleLayout {
-  Sprite FlightPageSprites::*sprite;
+  std::string_view sprite;
   double degreesFromUp;
 };
-constexpr NeedleLayout kShortNeedle{&FlightPageSprites::Alt_KM,
-                                    -calibration::kAltimeterShortNeedleAngle.coefficients[0]};
-constexpr NeedleLayout kLongNeedle{&FlightPageSprites::Alt_M, -calibration::kAltimeterLongNeedleOffset};
+constexpr NeedleLayout kShortNeedle{"Alt_KM", -motions::kAltimeterShortNeedle.Curve(0)};
+constexpr NeedleLayout kLongNeedle{"Alt_M", -motions::kAltimeterLongNeedle.Curve(0)};
 
 void DrawBand(QPainter& painter) {
   DrawArc(painter, kDialCentre, kBandRadius, kBandStartDegrees, kBandEndDegrees, kBandWidth, kBandColour);
@@ -109,7 +109,7 @@ QImage DrawNeedle(int width, int height, const NeedleLayout& layout, const QPain
 }  // namespace
 
 QImage Alt() {
-  QImage image = TransparentImage(219, 211);
+  QImage image = TransparentImage(CatalogueEntry("Alt").width, CatalogueEntry("Alt").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
 
@@ -137,7 +137,7 @@ QImage Alt_KM() {
   body.lineTo(4, -22);
   body.lineTo(2.6, 0);
   body.closeSubpath();
-  return DrawNeedle(54, 45, kShortNeedle, body, 3.7);
+  return DrawNeedle(CatalogueEntry("Alt_KM").width, CatalogueEntry("Alt_KM").height, kShortNeedle, body, 3.7);
 }
 
 QImage Alt_M() {
@@ -148,7 +148,7 @@ QImage Alt_M() {
   body.lineTo(0.7, -88.5);
   body.lineTo(1.7, 0);
   body.closeSubpath();
-  return DrawNeedle(35, 93, kLongNeedle, body, 3.2);
+  return DrawNeedle(CatalogueEntry("Alt_M").width, CatalogueEntry("Alt_M").height, kLongNeedle, body, 3.2);
 }
 
 }  // namespace mfi::art

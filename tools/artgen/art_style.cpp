@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 #include "display/conversions.h"
 #include "display/recording_canvas.h"
@@ -105,15 +106,16 @@ QPointF SpritePlacement::ToPicture(QPointF screenPoint, double angle, double off
   return pivot + QPointF(unturned.x() / scaleX_, unturned.y() / scaleY_);
 }
 
-SpritePlacement StartUpPlacement(Sprite FlightPageSprites::*sprite) {
+SpritePlacement StartUpPlacement(std::string_view picture) {
   // The recording canvas knows every picture's size, which is all the table needs.
   RecordingCanvas canvas;
-  canvas.LoadArtwork();
-  const FlightPageSprites sprites = CreateSprites(canvas);
-  return SpritePlacement(sprites.*sprite);
+  FlightPageSprites sprites = StartFlightPage(canvas);
+  const Sprite* sprite = SpriteShowing(sprites, picture);
+  if (sprite == nullptr) throw std::invalid_argument("no sprite shows " + std::string(picture));
+  return SpritePlacement(*sprite);
 }
 
-NeedleOverDial::NeedleOverDial(Sprite FlightPageSprites::*dial, Sprite FlightPageSprites::*needle,
+NeedleOverDial::NeedleOverDial(std::string_view dial, std::string_view needle,
                                QPointF needleTip)
     : dial_(StartUpPlacement(dial)),
       needle_(StartUpPlacement(needle)),

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QString>
 
+#include "display/artwork_catalogue.h"
 #include "display/display_setup.h"
 
 namespace mfi::art {
@@ -73,15 +74,17 @@ class SpritePlacement {
   double left_, top_, width_, height_, pivotX_, pivotY_, scaleX_, scaleY_;
 };
 
-// The placement of one of the flight page's sprites, read from its start-up table.
-SpritePlacement StartUpPlacement(Sprite FlightPageSprites::*sprite);
+// The placement of the flight page's sprite that shows `picture`, read from
+// its start-up table; std::invalid_argument when no sprite shows it.
+SpritePlacement StartUpPlacement(std::string_view picture);
 
 // A needle sprite turning about its pivot over a dial sprite that is drawn
 // unturned: where on the dial picture the needle points at a given `Angle`.
 class NeedleOverDial {
  public:
   // `needleTip` is the tip as a point of the needle's own picture.
-  NeedleOverDial(Sprite FlightPageSprites::*dial, Sprite FlightPageSprites::*needle, QPointF needleTip);
+  // `dial` and `needle` name the sprites' pictures.
+  NeedleOverDial(std::string_view dial, std::string_view needle, QPointF needleTip);
 
   // The needle's pivot as a point of the dial picture.
   QPointF Centre() const { return centre_; }

@@ -17,8 +17,8 @@ namespace {
 namespace cal = mfi::calibration;
 
 // --- Pitch tape ---------------------------------------------------------------------
-constexpr int kTapeWidth = 256;
-constexpr int kTapeHeight = 1600;
+constexpr int kTapeWidth = CatalogueEntry("ADI_pitch").width;
+constexpr int kTapeHeight = CatalogueEntry("ADI_pitch").height;
 constexpr double kTapeCentreX = 128;
 constexpr double kHorizonThickness = 3;
 // The sky and ground darken a little away from the horizon, as a lit sphere does.
@@ -37,8 +37,8 @@ constexpr double kDotRadius = 1.6;
 constexpr double kTapeNumeralSize = 14;
 
 // --- Aircraft symbol ------------------------------------------------------------------
-constexpr int kPlaneWidth = 892;
-constexpr int kPlaneHeight = 280;
+constexpr int kPlaneWidth = CatalogueEntry("Plane").width;
+constexpr int kPlaneHeight = CatalogueEntry("Plane").height;
 const QColor kPlaneTan(200, 144, 80);
 constexpr double kPlaneEdge = 3.5;
 constexpr double kDotRadiusPlane = 13.5;
@@ -56,16 +56,16 @@ constexpr double kDipDepth = 47;
 
 // --- Director bars ------------------------------------------------------------------
 const QColor kDirectorYellow(248, 248, 0);
-constexpr int kDirectorLength = 154;
-constexpr int kDirectorBankLength = 153;
-constexpr int kDirectorThickness = 3;
+constexpr int kDirectorLength = CatalogueEntry("DRP").width;
+constexpr int kDirectorBankLength = CatalogueEntry("DRB").height;
+constexpr int kDirectorThickness = CatalogueEntry("DRP").height;
 constexpr int kDirectorPitchYellowEnd = 60;  // columns before it are yellow
 constexpr int kDirectorBankYellowEnd = 59;   // rows before it are yellow
 
 // The tape row (continuous) that the pitch curve brings to the reference line
 // for `pitch`: the line where the horizon lies at pitch 0.
 double pitchRow(double pitch) {
-  const SpritePlacement tape = StartUpPlacement(&FlightPageSprites::ADI_pitch);
+  const SpritePlacement tape = StartUpPlacement("ADI_pitch");
   const double horizon = cal::kPitchTapeHorizonRow + kPixelCentre;
   const QPointF reference = tape.ToScreen(QPointF(kTapeCentreX, horizon), 0, cal::kPitchTapeOffset(0));
   return tape.ToPicture(reference, 0, cal::kPitchTapeOffset(pitch)).y();
@@ -121,7 +121,7 @@ void drawDot(QPainter& painter, double pitch) {
 }
 
 QPainterPath planeShape() {
-  const SpritePlacement plane = StartUpPlacement(&FlightPageSprites::Plane);
+  const SpritePlacement plane = StartUpPlacement("Plane");
   const QPointF centre = plane.PivotInPicture();
   QPainterPath shape;
   shape.setFillRule(Qt::WindingFill);

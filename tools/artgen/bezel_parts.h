@@ -10,10 +10,12 @@
 
 #include <array>
 
+#include "display/artwork_catalogue.h"
+
 namespace mfi::art {
 
-inline constexpr int kBezelWidth = 1024;
-inline constexpr int kBezelHeight = 665;
+inline constexpr int kBezelWidth = CatalogueEntry("Main_minus_ADI").width;
+inline constexpr int kBezelHeight = CatalogueEntry("Main_minus_ADI").height;
 // The screen: pixels x 77 to 950, y 71 to 570.
 inline const QRectF kBezelScreen(77, 71, 874, 500);
 

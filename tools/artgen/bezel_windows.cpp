@@ -5,14 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "display/calibration.h"
+#include "display/layout.h"
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/bezel_parts.h"
 
 namespace mfi::art {
 namespace {
 
-namespace cal = mfi::calibration;
 
 const QColor kWindowEdge(28, 28, 32);
 constexpr double kWindowEdgeWidth = 1.3;
@@ -53,8 +52,8 @@ struct Slit {
 constexpr double kSlitWidth = 6;
 constexpr int kSlitSteps = 96;
 // The upper ends at (799, 189) and (859, 188), the lower ones at (735, 387) and (919, 390).
-const Slit kLeftSlit{QPointF(cal::kLeftSectorCentreX, cal::kSectorCentreY), 0.23, 249.0, 47.08, 271.7};
-const Slit kRightSlit{QPointF(cal::kRightSectorCentreX, cal::kSectorCentreY), 180.0, 261.0, 134.86, 284.97};
+const Slit kLeftSlit{QPointF(layout::kLeftSectorCentreX, layout::kSectorCentreY), 0.23, 249.0, 47.08, 271.7};
+const Slit kRightSlit{QPointF(layout::kRightSectorCentreX, layout::kSectorCentreY), 180.0, 261.0, 134.86, 284.97};
 
 // Sector angles run clockwise from +x; dial directions clockwise from up.
 constexpr double kSectorToDial = 90;

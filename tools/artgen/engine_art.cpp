@@ -19,8 +19,8 @@ namespace {
 // --- Pointers ----------------------------------------------------------------
 // A pointer picture is 252 x 16 and turns about the middle of its short edge
 // at the pivot end, drawn 1.2 times larger.
-constexpr int kPointerLength = 252;
-constexpr int kPointerHeight = 16;
+constexpr int kPointerLength = CatalogueEntry("Engine_Left_Arrow").width;
+constexpr int kPointerHeight = CatalogueEntry("Engine_Left_Arrow").height;
 constexpr double kHeadBase = 227;      // the arrowhead runs from here to the tip at 252
 constexpr double kRedTailStart = 219;  // the red pointer's tail reaches back to here
 constexpr double kHeadHalfWidth = 7;
@@ -53,7 +53,7 @@ constexpr Tick kShortTick{4, 1};
 // One of the two scale pictures: its sprite, which curve turns the pointers
 // over it, and how far out its scale line stands for each RPM.
 struct ScaleLayout {
-  Sprite FlightPageSprites::*sprite;
+  std::string_view sprite;
   bool expanded;
   double (*radius)(double rpm);
 };
@@ -63,8 +63,8 @@ struct ScaleLayout {
 struct ScalePicture {
   explicit ScalePicture(const ScaleLayout& scaleLayout)
       : layout(scaleLayout),
-        left(layout.sprite, &FlightPageSprites::Engine_Left_Arrow, QPointF(kPointerLength, kPointerHeight / 2.0)),
-        right(layout.sprite, &FlightPageSprites::Engine_Right_Arrow, QPointF(0, kPointerHeight / 2.0)) {}
+        left(layout.sprite, "Engine_Left_Arrow", QPointF(kPointerLength, kPointerHeight / 2.0)),
+        right(layout.sprite, "Engine_Right_Arrow", QPointF(0, kPointerHeight / 2.0)) {}
 
   // The mirror axis of the two scales, halfway between the pivots; shared labels stand on it.
   double MiddleX() const { return (left.Centre().x() + right.Centre().x()) / 2; }
@@ -188,8 +188,8 @@ QImage LeftPointer(const QColor& fill, const QColor& edge, bool withTail) {
 QImage Mirrored(const QImage& image) { return image.mirrored(true, false); }
 
 // --- The two scales -----------------------------------------------------------
-constexpr ScaleLayout kFullRange{&FlightPageSprites::Engine_Fon, false, FullRangeRadius};
-constexpr ScaleLayout kExpanded{&FlightPageSprites::Engine_Fon_2, true, ExpandedRadius};
+constexpr ScaleLayout kFullRange{"Engine_Fon", false, FullRangeRadius};
+constexpr ScaleLayout kExpanded{"Engine_Fon_2", true, ExpandedRadius};
 
 // Room left in the junction line of the expanded scale for the fuel label,
 // which stands between the branches at that height (screen x).
@@ -200,7 +200,7 @@ constexpr double kFuelLabelRight = 867;
 
 QImage Engine_Fon() {
   const ScalePicture scale(kFullRange);
-  QImage image = TransparentImage(198, 278);
+  QImage image = TransparentImage(CatalogueEntry("Engine_Fon").width, CatalogueEntry("Engine_Fon").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   // The lower branches, dashed, follow the first piece of the pointer curve.
@@ -227,13 +227,12 @@ QImage Engine_Fon() {
 
 QImage Engine_Fon_2() {
   const ScalePicture scale(kExpanded);
-  QImage image = TransparentImage(177, 283);
+  QImage image = TransparentImage(CatalogueEntry("Engine_Fon_2").width, CatalogueEntry("Engine_Fon_2").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  // The scale ends where the picture does; its 5 stands in the bottom corners
-  // on the 50 % ray.
+  // The scale ends where the picture does, at its 55 % mark; the 50 % ray
+  // has no mark on it, so no label either.
   constexpr int kLowestMark = 55;
-  constexpr double kFiveLabelRadius = 345;
 
   DrawScaleLine(painter, scale, kLowestMark, 100, false);
   for (int rpm = kLowestMark; rpm <= 100; ++rpm) {
@@ -244,10 +243,6 @@ QImage Engine_Fon_2() {
   const SpritePlacement placement = StartUpPlacement(kExpanded.sprite);
   DrawJunction(painter, scale, placement.ToPicture({kFuelLabelLeft, 0}).x(),
                placement.ToPicture({kFuelLabelRight, 0}).x());
-  const QFont font = NumeralFont(kLabelPixels);
-  for (Side side : {Side::Left, Side::Right}) {
-    DrawCentredText(painter, OnRay(scale, side, 50, kFiveLabelRadius), QStringLiteral("5"), font);
-  }
   return image;
 }
 

@@ -4,10 +4,10 @@
 #include <QFontMetricsF>
 #include <QString>
 
-#include <algorithm>
 #include <array>
 
 #include "display/calibration.h"
+#include "display/motion_table.h"
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
 
@@ -25,10 +25,10 @@ constexpr double kMainTickWidth = 2.2;
 constexpr double kEndMarkWidth = 2.6;
 
 // --- Vertical speed ------------------------------------------------------------
-constexpr int kVerticalSpeedWidth = 102;
-constexpr int kVerticalSpeedHeight = 203;
-constexpr int kVerticalNeedleWidth = 23;
-constexpr int kVerticalNeedleHeight = 80;
+constexpr int kVerticalSpeedWidth = CatalogueEntry("Vertical_speed").width;
+constexpr int kVerticalSpeedHeight = CatalogueEntry("Vertical_speed").height;
+constexpr int kVerticalNeedleWidth = CatalogueEntry("Vertical_speed_arrow").width;
+constexpr int kVerticalNeedleHeight = CatalogueEntry("Vertical_speed_arrow").height;
 // The needle points straight up in its picture; its shaft's foot is the pivot.
 constexpr double kVerticalNeedleTipRow = 1;
 constexpr double kVerticalNeedleHeadRow = 13;
@@ -49,10 +49,10 @@ constexpr std::array<int, 2> kVerticalNumerals = {-10, 10};
 constexpr double kVerticalEndMark = 15;         // m/s either way
 
 // --- Load factor -----------------------------------------------------------------
-constexpr int kLoadScaleWidth = 64;
-constexpr int kLoadScaleHeight = 221;
-constexpr int kLoadPointerWidth = 33;
-constexpr int kLoadPointerHeight = 10;
+constexpr int kLoadScaleWidth = CatalogueEntry("G_meter").width;
+constexpr int kLoadScaleHeight = CatalogueEntry("G_meter").height;
+constexpr int kLoadPointerWidth = CatalogueEntry("G_meter_arrow").width;
+constexpr int kLoadPointerHeight = CatalogueEntry("G_meter_arrow").height;
 constexpr double kLoadLineLeft = 37;
 constexpr double kLoadLineWidth = 2;
 constexpr double kLoadScaleTopG = 10;
@@ -72,10 +72,10 @@ constexpr int kLoadHighestG = 9;
 constexpr std::array<int, 7> kLoadNumerals = {9, 7, 5, 3, 1, 0, -1};
 
 // --- Angle of attack -----------------------------------------------------------------
-constexpr int kAttackScaleWidth = 104;
-constexpr int kAttackScaleHeight = 220;
-constexpr int kAttackPointerWidth = 176;
-constexpr int kAttackPointerHeight = 48;
+constexpr int kAttackScaleWidth = CatalogueEntry("AOA").width;
+constexpr int kAttackScaleHeight = CatalogueEntry("AOA").height;
+constexpr int kAttackPointerWidth = CatalogueEntry("AOA_arrow").width;
+constexpr int kAttackPointerHeight = CatalogueEntry("AOA_arrow").height;
 // The arrowhead lies along the line from the pivot (the bottom-right corner)
 // through its tip, so that it stays square to the scale as it swings.
 const QPointF kAttackPointerTip(1.5, 7);
@@ -102,26 +102,24 @@ constexpr double kAttackRedHighFrom = 21;
 // --- Vertical speed ------------------------------------------------------------
 
 NeedleOverDial verticalSpeedNeedle() {
-  const double pivotX = StartUpPlacement(&FlightPageSprites::Vertical_speed_arrow).PivotInPicture().x();
-  return NeedleOverDial(&FlightPageSprites::Vertical_speed, &FlightPageSprites::Vertical_speed_arrow,
+  const double pivotX = StartUpPlacement("Vertical_speed_arrow").PivotInPicture().x();
+  return NeedleOverDial("Vertical_speed", "Vertical_speed_arrow",
                         QPointF(pivotX, kVerticalNeedleTipRow));
 }
 
 // Where the needle points for a vertical speed, with the needle's limits.
 double verticalSpeedDirection(const NeedleOverDial& needle, double metresPerSecond) {
-  const double angle = std::clamp(cal::kVerticalSpeedDegreesPerMps * metresPerSecond + cal::kVerticalSpeedZeroAngle,
-                                  cal::kVerticalSpeedAngleMin, cal::kVerticalSpeedAngleMax);
-  return needle.Direction(angle);
+  return needle.Direction(motions::kVerticalSpeedNeedle.Position(metresPerSecond));
 }
 
 // --- Load factor -----------------------------------------------------------------
 
 // The scale row that the pointer's middle comes to for load factor n.
 double loadFactorRow(double n) {
-  const SpritePlacement scale = StartUpPlacement(&FlightPageSprites::G_meter);
-  const SpritePlacement pointer = StartUpPlacement(&FlightPageSprites::G_meter_arrow);
+  const SpritePlacement scale = StartUpPlacement("G_meter");
+  const SpritePlacement pointer = StartUpPlacement("G_meter_arrow");
   const QPointF middle(0, cal::kLoadFactorPointerMiddleRow + kPixelCentre);
-  return scale.ToPicture(pointer.ToScreen(middle, 0, cal::kLoadFactorPointerOffset(n))).y();
+  return scale.ToPicture(pointer.ToScreen(middle, 0, motions::kLoadFactorPointer.Position(n))).y();
 }
 
 void drawLoadTick(QPainter& painter, double n, double length, double width) {
@@ -132,14 +130,12 @@ void drawLoadTick(QPainter& painter, double n, double length, double width) {
 // --- Angle of attack -----------------------------------------------------------------
 
 NeedleOverDial attackPointer() {
-  return NeedleOverDial(&FlightPageSprites::AOA, &FlightPageSprites::AOA_arrow, kAttackPointerTip);
+  return NeedleOverDial("AOA", "AOA_arrow", kAttackPointerTip);
 }
 
 // Where the pointer points for an angle of attack, with the pointer's limits.
 double attackDirection(const NeedleOverDial& pointer, double degrees) {
-  const double angle = std::clamp(cal::kAngleOfAttackPointerAngle(degrees), cal::kAngleOfAttackAngleMin,
-                                  cal::kAngleOfAttackAngleMax);
-  return pointer.Direction(angle);
+  return pointer.Direction(motions::kAngleOfAttackPointer.Position(degrees));
 }
 
 void drawAttackNumeral(QPainter& painter, QPointF at, int value) {
@@ -196,7 +192,7 @@ QImage Vertical_speed_arrow() {
   QImage image = TransparentImage(kVerticalNeedleWidth, kVerticalNeedleHeight);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  const double axis = StartUpPlacement(&FlightPageSprites::Vertical_speed_arrow).PivotInPicture().x();
+  const double axis = StartUpPlacement("Vertical_speed_arrow").PivotInPicture().x();
   QPainterPath needle;
   needle.moveTo(axis, kVerticalNeedleTipRow);
   needle.lineTo(axis + kVerticalNeedleHeadHalfWidth, kVerticalNeedleHeadRow);

@@ -95,8 +95,8 @@ struct SlipBallLayout {
 };
 
 SlipBallLayout BallOverTube() {
-  const SpritePlacement tube = StartUpPlacement(&FlightPageSprites::Slide_ball);
-  const SpritePlacement ball = StartUpPlacement(&FlightPageSprites::Ball);
+  const SpritePlacement tube = StartUpPlacement("Slide_ball");
+  const SpritePlacement ball = StartUpPlacement("Ball");
   const QPointF pivot = ball.PivotInPicture();
   return {tube.ToPicture(ball.ToScreen(pivot)), QLineF(pivot, kBall.center()).length(),
           QRectF(tube.ToPicture(ball.ToScreen(kBall.topLeft())), tube.ToPicture(ball.ToScreen(kBall.bottomRight())))};
@@ -114,7 +114,7 @@ QPainterPath TubeShape(const SlipBallLayout& layout, double width) {
 }  // namespace
 
 QImage HSI_fon() {
-  QImage image = OpaqueImage(102, 102, kDialFace);
+  QImage image = OpaqueImage(CatalogueEntry("HSI_fon").width, CatalogueEntry("HSI_fon").height, kDialFace);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   DrawDot(painter, kDeviationCentre, kCentreDotRadius);
@@ -127,10 +127,10 @@ QImage HSI_fon() {
 }
 
 QImage HSI_compass() {
-  QImage image = TransparentImage(168, 169);
+  QImage image = TransparentImage(CatalogueEntry("HSI_compass").width, CatalogueEntry("HSI_compass").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
-  const QPointF centre = StartUpPlacement(&FlightPageSprites::HSI_compass).PivotInPicture();
+  const QPointF centre = StartUpPlacement("HSI_compass").PivotInPicture();
   DrawCardRing(painter, centre);
   DrawCardTicks(painter, centre);
   DrawCardNumerals(painter, centre);
@@ -138,7 +138,7 @@ QImage HSI_compass() {
 }
 
 QImage ADF() {
-  QImage image = TransparentImage(11, 162);
+  QImage image = TransparentImage(CatalogueEntry("ADF").width, CatalogueEntry("ADF").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   // Outline on pixel centres so that its 1-pixel lines stay sharp.
@@ -163,7 +163,7 @@ QImage ADF() {
 }
 
 QImage RMI() {
-  QImage image = TransparentImage(13, 160);
+  QImage image = TransparentImage(CatalogueEntry("RMI").width, CatalogueEntry("RMI").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   // A hollow arrowhead on two shaft lines, and a forked tail.
@@ -194,7 +194,7 @@ QImage RMI() {
 }
 
 QImage Slide_ball() {
-  QImage image = TransparentImage(94, 23);
+  QImage image = TransparentImage(CatalogueEntry("Slide_ball").width, CatalogueEntry("Slide_ball").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   const SlipBallLayout layout = BallOverTube();
@@ -211,7 +211,7 @@ QImage Slide_ball() {
 }
 
 QImage Ball() {
-  QImage image = TransparentImage(9, 201);
+  QImage image = TransparentImage(CatalogueEntry("Ball").width, CatalogueEntry("Ball").height);
   QPainter painter(&image);
   PrepareAntialiased(painter);
   // Black, with a faint highlight up and to the left so it reads as round.

@@ -12,8 +12,8 @@
 namespace mfi::art {
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 171;
+constexpr int kWidth = CatalogueEntry("PPI").width;
+constexpr int kHeight = CatalogueEntry("PPI").height;
 const QColor kOutline(56, 56, 56);
 constexpr double kOutlineWidth = 2.5;
 
@@ -32,7 +32,7 @@ constexpr QRect kRightMainGear(QPoint(860, 548), QPoint(871, 568));
 // under it.
 QRectF Block(const QRect& cover) {
   constexpr double kInset = 0.5;
-  const SpritePlacement picture = StartUpPlacement(&FlightPageSprites::PPI);
+  const SpritePlacement picture = StartUpPlacement("PPI");
   return {picture.ToPicture(QPointF(cover.left() + kInset, cover.top() + kInset)),
           picture.ToPicture(QPointF(cover.right() + 1 - kInset, cover.bottom() + 1 - kInset))};
 }
@@ -90,6 +90,6 @@ QImage PPI() {
   return image;
 }
 
-QImage White_line() { return OpaqueImage(150, 2, QColor(255, 255, 255)); }
+QImage White_line() { return OpaqueImage(CatalogueEntry("White_line").width, CatalogueEntry("White_line").height, QColor(255, 255, 255)); }
 
 }  // namespace mfi::art

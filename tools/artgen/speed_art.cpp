@@ -4,7 +4,9 @@
 #include <QRadialGradient>
 #include <QString>
 
+#include "display/artwork_catalogue.h"
 #include "display/calibration.h"
+#include "display/motion_table.h"
 #include "display/conversions.h"
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
@@ -14,14 +16,14 @@ namespace {
 
 namespace cal = mfi::calibration;
 
-constexpr int kDialWidth = 219;
-constexpr int kDialHeight = 213;
-constexpr int kNeedleWidth = 83;
-constexpr int kNeedleHeight = 44;
+constexpr int kDialWidth = CatalogueEntry("Speed").width;
+constexpr int kDialHeight = CatalogueEntry("Speed").height;
+constexpr int kNeedleWidth = CatalogueEntry("Speed_arrow").width;
+constexpr int kNeedleHeight = CatalogueEntry("Speed_arrow").height;
 
 // The needle picture points from its bottom-right corner (the pivot); at the
 // Angle the curve gives for 0 km/h it points straight up at the "0".
-const double kNeedleUprightAngle = cal::kAirspeedNeedleAngle(0);
+const double kNeedleUprightAngle = motions::kAirspeedNeedle.Curve(0);
 constexpr double kNeedleLength = 91;
 constexpr double kNeedleHeelDistance = 10;  // keeps the heel inside the picture
 constexpr double kNeedleHalfWidth = 4.2;
@@ -59,8 +61,8 @@ constexpr double kWindowFrame = 1;
 const QColor kWindowFrameColour(70, 70, 80);
 
 const QColor kMachTapeColour(176, 168, 184);
-constexpr int kMachTapeWidth = 900;
-constexpr int kMachTapeHeight = 31;
+constexpr int kMachTapeWidth = CatalogueEntry("Mach_meter").width;
+constexpr int kMachTapeHeight = CatalogueEntry("Mach_meter").height;
 constexpr double kMachPerTick = 0.05;
 constexpr double kMachPerNumeral = 0.1;
 constexpr double kFirstMachNumeral = 0.6;
@@ -74,12 +76,12 @@ constexpr double kMachDigitRow = 18.5;
 constexpr double kMachDigitSize = 15;
 
 NeedleOverDial airspeedNeedle() {
-  return NeedleOverDial(&FlightPageSprites::Speed, &FlightPageSprites::Speed_arrow,
+  return NeedleOverDial("Speed", "Speed_arrow",
                         PointOnDial(QPointF(kNeedleWidth, kNeedleHeight), kNeedleLength, -kNeedleUprightAngle));
 }
 
 double directionFor(const NeedleOverDial& needle, double kmh) {
-  return needle.Direction(cal::kAirspeedNeedleAngle(kmh));
+  return needle.Direction(motions::kAirspeedNeedle.Position(kmh));
 }
 
 void drawFace(QPainter& painter, QPointF centre) {

@@ -88,15 +88,14 @@ int main(int argc, char** argv) {
   QPainterCanvas painterCanvas(DefaultArtworkDirectories());
   painterCanvas.allowPlaceholders(true);
   RecordingCanvas recorder(options->pngPath ? &painterCanvas : nullptr);
+  FlightPageSprites sprites;
   try {
     if (options->pngPath) painterCanvas.OpenSurface();
-    recorder.LoadArtwork();
+    sprites = StartFlightPage(recorder);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "mfi-render: %s\n", error.what());
     return 1;
   }
-  SetUpTextRenderers(recorder);
-  FlightPageSprites sprites = CreateSprites(recorder);
   PageContext page{state, recorder, sprites};
   ReportingWindow window(recorder);
 
