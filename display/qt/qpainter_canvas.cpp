@@ -321,8 +321,13 @@ void QPainterCanvas::drawPicture(const QImage& pixels, const SpritePlacement& pl
     }
     return;
   }
+  // Only the picture's visible part, with a border of its transparent
+  // pixels so that resampling at the edge sees what it would see in the
+  // whole picture: the rest would be resampled to nothing at full cost.
+  const QRectF source(placement.image->visible.adjusted(-1, -1, 1, 1) & pixels.rect());
+  const QRectF drawn = placement.transform.mapRect(source);
   painter_->setTransform(placement.transform);
-  inBands(placement.bounds.top(), placement.bounds.bottom(), false, [&] { painter_->drawImage(QPointF(0, 0), pixels); });
+  inBands(drawn.top(), drawn.bottom(), false, [&] { painter_->drawImage(source, pixels, source); });
   painter_->resetTransform();
 }
 
