@@ -26,30 +26,41 @@ int scaledUp(int coordinate, int picture, int window) {
 
 }  // namespace
 
-QRegion ChangedTiles(const QImage& previous, const QImage& next) {
-  if (previous.size() != next.size() || previous.format() != next.format() || next.depth() % 8 != 0) {
+QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn) {
+  if (shown.size() != next.size() || shown.format() != next.format() || next.depth() % 8 != 0) {
+    shown = next.copy();
     return QRegion(next.rect());
   }
   const int pixelBytes = next.depth() / 8;
+  const auto bytes = [&](int width) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(pixelBytes); };
   const auto differ = [&](int row, int left, int width) {
-    return std::memcmp(previous.constScanLine(row) + left * pixelBytes, next.constScanLine(row) + left * pixelBytes,
-                       static_cast<std::size_t>(width * pixelBytes)) != 0;
+    return std::memcmp(shown.constScanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width)) != 0;
   };
   // Sorted by top, then left, with side-by-side tiles joined: as QRegion takes them.
   std::vector<QRect> tiles;
   std::vector<int> changedRows;
   for (int top = 0; top < next.height(); top += kTileHeight) {
     const int height = std::min(kTileHeight, next.height() - top);
+    const QRect drawnInRow = (drawn & QRect(0, top, next.width(), height)).boundingRect();
+    if (drawnInRow.isEmpty()) continue;
+    // Whole tiles from the first drawn column to the last.
+    const int first = drawnInRow.left() / kTileWidth * kTileWidth;
+    const int end = std::min(next.width(), (drawnInRow.right() / kTileWidth + 1) * kTileWidth);
     changedRows.clear();
     for (int row = top; row < top + height; ++row) {
-      if (differ(row, 0, next.width())) changedRows.push_back(row);
+      if (differ(row, first, end - first)) changedRows.push_back(row);
     }
     if (changedRows.empty()) continue;
     bool joinable = false;
-    for (int left = 0; left < next.width(); left += kTileWidth) {
-      const int width = std::min(kTileWidth, next.width() - left);
+    for (int left = first; left < end; left += kTileWidth) {
+      const int width = std::min(kTileWidth, end - left);
       const bool changed =
           std::any_of(changedRows.begin(), changedRows.end(), [&](int row) { return differ(row, left, width); });
+      if (changed) {
+        for (int row = top; row < top + height; ++row) {
+          std::memcpy(shown.scanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width));
+        }
+      }
       if (changed && joinable) {
         tiles.back().setRight(left + width - 1);
       } else if (changed) {

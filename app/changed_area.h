@@ -11,10 +11,13 @@ class QImage;
 
 namespace mfi {
 
-// The tiles of `next` whose pixels differ from those of `previous`: nothing
-// when the two are equal, the whole picture when `previous` is null or of
-// another size or format.
-QRegion ChangedTiles(const QImage& previous, const QImage& next);
+// Brings `shown` up to date with `next` within `drawn` (where the frame drew:
+// elsewhere the two are equal), copying the tiles whose pixels differ, and
+// returns those tiles: nothing when the two are equal. A `shown` that is
+// null or of another size or format becomes a copy of `next`, all of it
+// changed. `shown` keeps pixels of its own: the canvas draws its next frame
+// on `next`'s.
+QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn);
 
 // The pixels of a window showing a `picture`-sized picture stretched over
 // its `window`-sized client area with bilinear sampling that change when

@@ -46,14 +46,8 @@ TForm1::TForm1()
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   // Runs on the drawing thread, while the GUI thread is held by the pause.
-  OmegaScreen1.setFrameSink([this](const QImage& surface) {
-    drawnChange_ = ChangedTiles(shown_, surface);
-    // A picture that stands still (no telemetry, a paused simulator) needs no paint.
-    if (drawnChange_.isEmpty()) return;
-    // Shared, not copied: the canvas starts each frame on pixels of its own
-    // once the last ones are shared, so a frame that fails half-way never
-    // reaches the screen.
-    shown_ = surface;
+  OmegaScreen1.setFrameSink([this](const QImage& surface, const QRegion& drawn) {
+    drawnChange_ = TakeChangedTiles(shown_, surface, drawn);
   });
   if (!ServerSocket1.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
   FormCreate();
@@ -74,7 +68,7 @@ void TForm1::FormCreate() {
   flightState_.setStartValues();
   try {
     OmegaScreen1.OpenSurface();
-    sprites_ = StartFlightPage(OmegaScreen1);
+    sprites_ = StartFlightPage(changesOnly_);
     OmegaTimer1.setEnabled(true);
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
@@ -111,7 +105,7 @@ bool TForm1::FormClose() {
 
 void TForm1::OmegaTimer1Timer() {
   reachOuterWidth();
-  PageContext page{flightState_, OmegaScreen1, *sprites_};
+  PageContext page{flightState_, changesOnly_, *sprites_};
   RunReportedFrame(*this, page, CurrentPage, errorReport_);
 }
 

@@ -18,6 +18,7 @@
 #include "app/frame_timer.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
+#include "display/qt/partial_redraw_canvas.h"
 #include "display/qt/qpainter_canvas.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/qt/tcp_listener.h"
@@ -78,11 +79,13 @@ class TForm1 : public QWidget, private FrameWindow {
   ErrorReport errorReport_;
   TelemetryIntake intake_;
   QPainterCanvas OmegaScreen1;
+  // The frames draw through it: a picture that stands still costs no drawing.
+  PartialRedrawCanvas changesOnly_{OmegaScreen1};
   TcpListener ServerSocket1;
   UdpListener UDPServer;
   FrameTimer OmegaTimer1;
   std::optional<FlightPageSprites> sprites_;
-  QImage shown_;  // the last finished frame
+  QImage shown_;  // the last finished frame, in pixels of its own
   int opacity_ = kOpaque;
   // What the last drawing did to the window, until the pause has ended.
   int drawnOpacity_ = kOpaque;

@@ -45,6 +45,8 @@ struct Sprite {
   float ScaleX = 1;  // exactly 0 is drawn as 1
   float ScaleY = 1;
   float OffsetY = 0;  // added to Y when drawn
+
+  friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
 // The nine text renderers, named by the readouts each draws.

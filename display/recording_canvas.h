@@ -12,17 +12,41 @@
 
 namespace mfi {
 
-struct ClearOp { Colour colour; };
-struct BeginOp {};
-struct SmoothingOp { bool on; };
-struct OpacityOp { int value; };
-struct EndOp {};
-struct SpriteOp { std::string image; Sprite sprite; };
-struct TextOp { TextRenderer renderer; int x; int y; Colour colour; std::string text; };
-struct BoxOp { int x1, y1, x2, y2, filled, thickness; std::uint8_t r, g, b; };
-struct RectOp { Colour colour; double x, y, width, height; };
-struct SectorOp { Colour colour; double centreX, centreY, radius, startAngle, endAngle; };
-struct ErrorOp { std::string message; };
+// Equal operations draw equal pixels.
+struct ClearOp { Colour colour; friend bool operator==(const ClearOp&, const ClearOp&) = default; };
+struct BeginOp { friend bool operator==(const BeginOp&, const BeginOp&) = default; };
+struct SmoothingOp { bool on; friend bool operator==(const SmoothingOp&, const SmoothingOp&) = default; };
+struct OpacityOp { int value; friend bool operator==(const OpacityOp&, const OpacityOp&) = default; };
+struct EndOp { friend bool operator==(const EndOp&, const EndOp&) = default; };
+struct SpriteOp {
+  std::string image;
+  Sprite sprite;
+  friend bool operator==(const SpriteOp&, const SpriteOp&) = default;
+};
+struct TextOp {
+  TextRenderer renderer;
+  int x;
+  int y;
+  Colour colour;
+  std::string text;
+  friend bool operator==(const TextOp&, const TextOp&) = default;
+};
+struct BoxOp {
+  int x1, y1, x2, y2, filled, thickness;
+  std::uint8_t r, g, b;
+  friend bool operator==(const BoxOp&, const BoxOp&) = default;
+};
+struct RectOp {
+  Colour colour;
+  double x, y, width, height;
+  friend bool operator==(const RectOp&, const RectOp&) = default;
+};
+struct SectorOp {
+  Colour colour;
+  double centreX, centreY, radius, startAngle, endAngle;
+  friend bool operator==(const SectorOp&, const SectorOp&) = default;
+};
+struct ErrorOp { std::string message; friend bool operator==(const ErrorOp&, const ErrorOp&) = default; };
 
 using RecordedOp = std::variant<ClearOp, BeginOp, SmoothingOp, OpacityOp, EndOp, SpriteOp, TextOp, BoxOp, RectOp,
                                 SectorOp, ErrorOp>;

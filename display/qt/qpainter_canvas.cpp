@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPointF>
 #include <QPolygonF>
-#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 
 #include "display/artwork_catalogue.h"
@@ -29,14 +27,27 @@ namespace mfi {
 struct QPainterCanvas::LoadedImage {
   ArtworkImage artwork;  // what sprites point at
   QImage pixels;
+  QRegion opaque;  // blocks of the picture whose every pixel is opaque
+  QRect visible;   // the pixels that are not fully transparent; elsewhere drawing changes nothing
 };
 
 struct QPainterCanvas::TextRendererState {
   std::optional<QFont> font;  // none before SetFont: the renderer draws nothing
+  std::optional<QFontMetrics> metrics;
   QColor colour = Qt::white;
   int ascent = 0;
   int lineHeight = 0;
   int widestCharacter = 0;
+};
+
+struct QPainterCanvas::SpritePlacement {
+  const LoadedImage* image = nullptr;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool transformed = false;
+  QTransform transform;  // picture to surface, when transformed
+  QRectF bounds;         // of the transformed picture
+  QRect area;            // surface pixels it can change; empty when it misses the surface
 };
 
 namespace {
@@ -48,6 +59,15 @@ constexpr double kMaxSectorRadius = 1000;
 // The raster engine holds device coordinates in 26.6 fixed point (about
 // +-2^25); a visible sprite stretched beyond this reach is refused instead.
 constexpr double kRasterReach = 1 << 24;
+// Pixels beyond a shape's outline that its drawing may still touch: edge
+// pixels of resampled pictures and polygons, and glyphs whose rendering
+// reaches past their font metrics.
+constexpr int kShapeMargin = 2;
+constexpr int kTextMargin = 3;
+// The side of the square blocks in which a picture's opaque pixels are kept.
+constexpr int kOpaqueBlock = 8;
+
+const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
 
 std::size_t rendererIndex(TextRenderer renderer) { return static_cast<std::size_t>(renderer) - 1; }
 
@@ -65,6 +85,70 @@ std::int64_t pixelEdge(double edge) { return CheckedInt32(std::ceil(edge - 0.5))
 
 bool outsideSurface(double left, double top, double right, double bottom) {
   return right <= 0 || bottom <= 0 || left >= kSurfaceWidth || top >= kSurfaceHeight;
+}
+
+// Columns [left, right) and rows [top, bottom) of the surface.
+QRect surfacePixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  left = std::max<std::int64_t>(left, 0);
+  top = std::max<std::int64_t>(top, 0);
+  right = std::min<std::int64_t>(right, kSurfaceWidth);
+  bottom = std::min<std::int64_t>(bottom, kSurfaceHeight);
+  if (left >= right || top >= bottom) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
+
+// The surface pixels that an outline with these finite bounds can touch.
+QRect outlinePixels(const QRectF& bounds, int margin) {
+  const auto clamped = [](double edge) {
+    return static_cast<std::int64_t>(std::clamp(edge, -1.0, double{kSurfaceWidth + 1}));
+  };
+  return surfacePixels(clamped(std::floor(bounds.left())) - margin, clamped(std::floor(bounds.top())) - margin,
+                       clamped(std::ceil(bounds.right())) + margin, clamped(std::ceil(bounds.bottom())) + margin);
+}
+
+QRect visiblePixels(const QImage& picture) {
+  if (!picture.hasAlphaChannel()) return picture.rect();
+  QRect visible;
+  for (int row = 0; row < picture.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
+    for (int column = 0; column < picture.width(); ++column) {
+      if (qAlpha(line[column]) != 0) visible |= QRect(column, row, 1, 1);
+    }
+  }
+  return visible;
+}
+
+QRegion opaqueBlocks(const QImage& picture) {
+  if (!picture.hasAlphaChannel()) return QRegion(picture.rect());
+  const auto blockOpaque = [&](int left, int top) {
+    for (int row = top; row < std::min(top + kOpaqueBlock, picture.height()); ++row) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
+      for (int column = left; column < std::min(left + kOpaqueBlock, picture.width()); ++column) {
+        if (qAlpha(line[column]) != 255) return false;
+      }
+    }
+    return true;
+  };
+  // Sorted by top, then left, with side-by-side blocks joined: as QRegion takes them.
+  std::vector<QRect> blocks;
+  for (int top = 0; top < picture.height(); top += kOpaqueBlock) {
+    bool joinable = false;
+    for (int left = 0; left < picture.width(); left += kOpaqueBlock) {
+      const bool opaque = blockOpaque(left, top);
+      const QRect block(left, top, std::min(kOpaqueBlock, picture.width() - left),
+                        std::min(kOpaqueBlock, picture.height() - top));
+      if (opaque && joinable) {
+        blocks.back().setRight(block.right());
+      } else if (opaque) {
+        blocks.push_back(block);
+      }
+      joinable = opaque;
+    }
+  }
+  QRegion region;
+  region.setRects(blocks.data(), static_cast<int>(blocks.size()));
+  return region;
 }
 
 }  // namespace
@@ -97,8 +181,11 @@ void QPainterCanvas::LoadArtwork() {
       if (!allowPlaceholders_) throw std::runtime_error("Error creating texture " + std::string(entry.name));
       pixels = placeholderPicture(entry);
     }
-    images_.push_back(std::make_unique<LoadedImage>(
-        LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels)}));
+    QRegion opaque = opaqueBlocks(pixels);
+    const QRect visible = visiblePixels(pixels);
+    images_.push_back(std::make_unique<LoadedImage>(LoadedImage{ArtworkImage{std::string(entry.name), entry.width,
+                                                                             entry.height},
+                                                                std::move(pixels), std::move(opaque), visible}));
   }
 }
 
@@ -109,9 +196,9 @@ const ArtworkImage* QPainterCanvas::FindImage(std::string_view name) const {
   return nullptr;
 }
 
-const QImage& QPainterCanvas::pixelsOf(const ArtworkImage& image) const {
+const QPainterCanvas::LoadedImage& QPainterCanvas::loadedOf(const ArtworkImage& image) const {
   for (const auto& loaded : images_) {
-    if (&loaded->artwork == &image) return loaded->pixels;
+    if (&loaded->artwork == &image) return *loaded;
   }
   throw std::invalid_argument("The picture " + image.Name + " was not loaded by this canvas");
 }
@@ -139,6 +226,8 @@ void QPainterCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
 void QPainterCanvas::BeginFrame() {
   if (surface_.isNull()) return;
   if (painting()) painter_->end();  // the previous frame was broken off by an error
+  drawArea_.reset();
+  drawnAreas_ = QRegion();
   painter_->begin(&surface_);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -152,54 +241,116 @@ void QPainterCanvas::SetSmoothing(bool on) {
 void QPainterCanvas::EndFrame() {
   if (!painting()) return;
   painter_->end();
-  if (frameSink_) frameSink_(surface_);
+  const QRegion drawn = drawArea_ ? drawnAreas_ : QRegion(kSurfaceRect);
+  drawArea_.reset();
+  drawnAreas_ = QRegion();
+  if (frameSink_) frameSink_(surface_, drawn);
 }
 
-void QPainterCanvas::DrawSprite(const Sprite& sprite) {
-  if (!painting() || sprite.Image == nullptr) return;
+void QPainterCanvas::setDrawArea(const QRect& area) {
+  if (!painting()) return;
+  // Rectangles only: the raster engine's fast paths take a clip region
+  // that is not a rectangle for its bounding rectangle.
+  drawArea_ = area & kSurfaceRect;
+  drawnAreas_ += *drawArea_;
+  painter_->setClipRect(*drawArea_);
+}
+
+QPainterCanvas::SpritePlacement QPainterCanvas::placeSprite(const Sprite& sprite) const {
   const SpriteOrigin origin = PlaceSprite(sprite);
-  drawPicture(pixelsOf(*sprite.Image), sprite, origin.x, origin.y);
-}
-
-void QPainterCanvas::drawPicture(const QImage& pixels, const Sprite& sprite, std::int32_t x, std::int32_t y) {
-  const double width = pixels.width();
-  const double height = pixels.height();
+  SpritePlacement placement;
+  placement.image = &loadedOf(*sprite.Image);
+  placement.x = origin.x;
+  placement.y = origin.y;
+  const double width = placement.image->pixels.width();
+  const double height = placement.image->pixels.height();
   const double scaleX = sprite.ScaleX == 0 ? 1 : double{sprite.ScaleX};
   const double scaleY = sprite.ScaleY == 0 ? 1 : double{sprite.ScaleY};
   if (sprite.Angle == 0 && scaleX == 1 && scaleY == 1) {
-    if (outsideSurface(x, y, x + width, y + height)) return;
-    const int firstRow = std::max(0, -y);
-    const int endRow = static_cast<int>(std::min<std::int64_t>(pixels.height(), std::int64_t{kSurfaceHeight} - y));
-    for (int row = firstRow; row < endRow; row += kBandRows) {
-      painter_->drawImage(QPoint(x, y + row), pixels, QRect(0, row, pixels.width(), std::min(kBandRows, endRow - row)));
-    }
-    return;
+    if (outsideSurface(origin.x, origin.y, origin.x + width, origin.y + height)) return placement;
+    const QRect& visible = placement.image->visible;
+    if (visible.isEmpty()) return placement;
+    placement.area = surfacePixels(std::int64_t{origin.x} + visible.left(), std::int64_t{origin.y} + visible.top(),
+                                   std::int64_t{origin.x} + visible.right() + 1,
+                                   std::int64_t{origin.y} + visible.bottom() + 1);
+    return placement;
   }
+  placement.transformed = true;
   for (const double value : {double{sprite.Angle}, scaleX, scaleY, double{sprite.PivotX}, double{sprite.PivotY}}) {
     requireFinite(value);
   }
   const double pivotX = width * sprite.PivotX;
   const double pivotY = height * sprite.PivotY;
-  QTransform transform;
-  transform.translate(x + pivotX, y + pivotY);
-  transform.rotate(sprite.Angle);
-  transform.scale(scaleX, scaleY);
-  transform.translate(-pivotX, -pivotY);
-  const QRectF bounds = transform.mapRect(QRectF(0, 0, width, height));
+  placement.transform.translate(origin.x + pivotX, origin.y + pivotY);
+  placement.transform.rotate(sprite.Angle);
+  placement.transform.scale(scaleX, scaleY);
+  placement.transform.translate(-pivotX, -pivotY);
+  placement.bounds = placement.transform.mapRect(QRectF(0, 0, width, height));
+  const QRectF& bounds = placement.bounds;
   for (const double edge : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()}) requireFinite(edge);
-  if (outsideSurface(bounds.left(), bounds.top(), bounds.right(), bounds.bottom())) return;
+  if (outsideSurface(bounds.left(), bounds.top(), bounds.right(), bounds.bottom())) return placement;
   for (const double edge : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()}) {
     if (std::fabs(edge) > kRasterReach) throw FrameError("Range check error");
   }
-  painter_->setTransform(transform);
-  inBands(bounds.top(), bounds.bottom(), [&] { painter_->drawImage(QPointF(0, 0), pixels); });
+  // Resampling spreads each visible pixel over its neighbours.
+  const QRect visible = placement.image->visible.adjusted(-1, -1, 1, 1) & placement.image->pixels.rect();
+  if (!visible.isEmpty()) placement.area = outlinePixels(placement.transform.mapRect(QRectF(visible)), kShapeMargin);
+  return placement;
+}
+
+QPainterCanvas::SpriteFootprint QPainterCanvas::spriteFootprint(const Sprite& sprite) const {
+  if (sprite.Image == nullptr) return {};
+  const SpritePlacement placement = placeSprite(sprite);
+  SpriteFootprint footprint{placement.area, {}, placement.transformed};
+  if (!placement.transformed && !placement.area.isEmpty()) {
+    footprint.opaque = placement.image->opaque.translated(placement.x, placement.y) & placement.area;
+  }
+  return footprint;
+}
+
+void QPainterCanvas::DrawSprite(const Sprite& sprite) {
+  if (!painting() || sprite.Image == nullptr) return;
+  const SpritePlacement placement = placeSprite(sprite);
+  if (placement.area.isEmpty()) return;
+  drawPicture(placement.image->pixels, placement);
+}
+
+void QPainterCanvas::drawPicture(const QImage& pixels, const SpritePlacement& placement) {
+  const std::int32_t x = placement.x;
+  const std::int32_t y = placement.y;
+  if (!placement.transformed) {
+    const int firstRow = std::max(0, -y);
+    const int endRow = static_cast<int>(std::min<std::int64_t>(pixels.height(), std::int64_t{kSurfaceHeight} - y));
+    for (int row = firstRow; row < endRow; row += kBandRows) {
+      const QRect rows(0, row, pixels.width(), std::min(kBandRows, endRow - row));
+      if (drawArea_ && !drawArea_->intersects(rows.translated(x, y))) continue;
+      painter_->drawImage(QPoint(x, y + row), pixels, rows);
+    }
+    return;
+  }
+  // Only the picture's visible part, with a border of its transparent
+  // pixels so that resampling at the edge sees what it would see in the
+  // whole picture: the rest would be resampled to nothing at full cost.
+  const QRectF source(placement.image->visible.adjusted(-1, -1, 1, 1) & pixels.rect());
+  const QRectF drawn = placement.transform.mapRect(source);
+  painter_->setTransform(placement.transform);
+  inBands(drawn.top(), drawn.bottom(), false, [&] { painter_->drawImage(source, pixels, source); });
   painter_->resetTransform();
 }
 
-void QPainterCanvas::inBands(double top, double bottom, const std::function<void()>& draw) {
+void QPainterCanvas::inBands(double top, double bottom, bool withinDrawArea, const std::function<void()>& draw) {
   const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
   const int endRow = std::min(kSurfaceHeight, static_cast<int>(std::ceil(bottom)));
-  InRowBands(*painter_, firstRow, endRow, kSurfaceWidth, draw);
+  // The whole draw runs as it would without a draw area, and the area's clip comes back after it.
+  const bool unclipped = drawArea_ && !withinDrawArea;
+  if (unclipped) painter_->setClipping(false);
+  InRowBands(*painter_, firstRow, endRow, kSurfaceWidth, withinDrawArea ? drawArea_ : std::nullopt, draw);
+  if (unclipped) {
+    const QTransform world = painter_->transform();
+    painter_->resetTransform();
+    painter_->setClipRect(*drawArea_);
+    painter_->setTransform(world);
+  }
 }
 
 void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int points, FontStyle style) {
@@ -209,11 +360,11 @@ void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int p
   font.setWeight(style == FontStyle::Bold ? QFont::Bold : QFont::Normal);
   font.setUnderline(style == FontStyle::Underline);
   font.setStyleStrategy(QFont::PreferAntialias);
-  const QFontMetrics metrics(font);
   state.font = font;
-  state.ascent = metrics.ascent();
-  state.lineHeight = metrics.height();
-  state.widestCharacter = metrics.maxWidth();
+  state.metrics.emplace(font);
+  state.ascent = state.metrics->ascent();
+  state.lineHeight = state.metrics->height();
+  state.widestCharacter = state.metrics->maxWidth();
   state.colour = Qt::white;
 }
 
@@ -221,11 +372,27 @@ void QPainterCanvas::SetTextColour(TextRenderer renderer, Colour colour) {
   renderers_.at(rendererIndex(renderer))->colour = QColor::fromRgba(colour);
 }
 
+QRect QPainterCanvas::textArea(TextRenderer renderer, int x, int y, std::string_view text) const {
+  const TextRendererState& state = *renderers_.at(rendererIndex(renderer));
+  if (!state.font) return {};
+  // A character takes at least one byte of UTF-8, so this bounds the line's
+  // width; a line that cannot reach the surface is not laid out at all.
+  const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
+  if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return {};
+  const QString line = fromUtf8(text);
+  // The ink of the glyphs, and the line's cell (which holds the underline).
+  const QRect ink = state.metrics->boundingRect(line);
+  const std::int64_t left = std::min<std::int64_t>(0, ink.left());
+  const std::int64_t right = std::max<std::int64_t>(state.metrics->horizontalAdvance(line), std::int64_t{ink.right()} + 1);
+  const std::int64_t top = std::min<std::int64_t>(0, std::int64_t{state.ascent} + ink.top());
+  const std::int64_t bottom = std::max<std::int64_t>(state.lineHeight, std::int64_t{state.ascent} + ink.bottom() + 1);
+  return surfacePixels(x + left - kTextMargin, y + top - kTextMargin, x + right + kTextMargin,
+                       y + bottom + kTextMargin);
+}
+
 void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_view text) {
   const TextRendererState& state = *renderers_.at(rendererIndex(renderer));
   if (!painting() || !state.font) return;
-  // A character takes at least one byte of UTF-8, so this bounds the line's
-  // width; a line that cannot reach the surface is not laid out at all.
   const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
   if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return;
   painter_->setFont(*state.font);
@@ -235,14 +402,14 @@ void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_v
 
 void QPainterCanvas::fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                                 const QColor& colour) {
-  left = std::max<std::int64_t>(left, 0);
-  top = std::max<std::int64_t>(top, 0);
-  right = std::min<std::int64_t>(right, kSurfaceWidth);
-  bottom = std::min<std::int64_t>(bottom, kSurfaceHeight);
-  if (left >= right || top >= bottom) return;
-  painter_->fillRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                           static_cast<int>(bottom - top)),
-                     colour);
+  const QRect pixels = surfacePixels(left, top, right, bottom);
+  if (!pixels.isEmpty()) painter_->fillRect(pixels, colour);
+}
+
+QRect QPainterCanvas::boxArea(int x1, int y1, int x2, int y2, int filled, int thickness) const {
+  if (x2 < x1 || y2 < y1 || (filled != 1 && thickness == 0)) return {};
+  const std::int64_t grow = std::max(thickness, 0);
+  return surfacePixels(x1 - grow, y1 - grow, std::int64_t{x2} + 1 + grow, std::int64_t{y2} + 1 + grow);
 }
 
 void QPainterCanvas::DrawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r,
@@ -276,26 +443,30 @@ void QPainterCanvas::DrawBox(int x1, int y1, int x2, int y2, int filled, int thi
   fillPixels(innerRight, innerTop, outerRight, innerBottom, colour);
 }
 
-void QPainterCanvas::FillRect(Colour colour, double x, double y, double width, double height) {
-  if (!painting()) return;
+QRect QPainterCanvas::rectArea(double x, double y, double width, double height) const {
   const std::int64_t columnA = pixelEdge(x);
   const std::int64_t columnB = pixelEdge(x + width);
   const std::int64_t rowA = pixelEdge(y);
   const std::int64_t rowB = pixelEdge(y + height);
-  fillPixels(std::min(columnA, columnB), std::min(rowA, rowB), std::max(columnA, columnB), std::max(rowA, rowB),
-             QColor::fromRgba(colour));
+  return surfacePixels(std::min(columnA, columnB), std::min(rowA, rowB), std::max(columnA, columnB),
+                       std::max(rowA, rowB));
 }
 
-void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is always closed*/, double centreX,
-                                double centreY, double radius, double startAngle, double endAngle) {
+void QPainterCanvas::FillRect(Colour colour, double x, double y, double width, double height) {
   if (!painting()) return;
+  const QRect pixels = rectArea(x, y, width, height);
+  if (!pixels.isEmpty()) painter_->fillRect(pixels, QColor::fromRgba(colour));
+}
+
+std::optional<QPolygonF> QPainterCanvas::sectorOutline(double centreX, double centreY, double radius,
+                                                       double startAngle, double endAngle) const {
   if (std::isnan(radius)) throw FrameError("Invalid floating point operation");
-  if (radius < 0) return;
+  if (radius < 0) return std::nullopt;
   const double limited = std::min(radius, kMaxSectorRadius);
   const std::int32_t segments = std::max(1, CheckedInt32(RoundHalfEven(limited)));
   requireScreenCoordinate(centreX);
   requireScreenCoordinate(centreY);
-  if (outsideSurface(centreX - limited, centreY - limited, centreX + limited, centreY + limited)) return;
+  if (outsideSurface(centreX - limited, centreY - limited, centreX + limited, centreY + limited)) return std::nullopt;
   QPolygonF polygon;
   polygon.reserve(segments + 2);
   polygon << QPointF(centreX, centreY);
@@ -306,10 +477,24 @@ void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is 
     requireFinite(rim.y());
     polygon << rim;
   }
+  return polygon;
+}
+
+QRect QPainterCanvas::sectorArea(double centreX, double centreY, double radius, double startAngle,
+                                 double endAngle) const {
+  const std::optional<QPolygonF> outline = sectorOutline(centreX, centreY, radius, startAngle, endAngle);
+  return outline ? outlinePixels(outline->boundingRect(), kShapeMargin) : QRect();
+}
+
+void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is always closed*/, double centreX,
+                                double centreY, double radius, double startAngle, double endAngle) {
+  if (!painting()) return;
+  const std::optional<QPolygonF> outline = sectorOutline(centreX, centreY, radius, startAngle, endAngle);
+  if (!outline) return;
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(QColor::fromRgba(colour));
-  const QRectF bounds = polygon.boundingRect();
-  inBands(bounds.top(), bounds.bottom(), [&] { painter_->drawPolygon(polygon, Qt::WindingFill); });
+  const QRectF bounds = outline->boundingRect();
+  inBands(bounds.top(), bounds.bottom(), true, [&] { painter_->drawPolygon(*outline, Qt::WindingFill); });
 }
 
 }  // namespace mfi

@@ -5,11 +5,14 @@
 // EndFrame, or before OpenSurface, draw nothing.
 
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 
 class QColor;
 class QPainter;
+class QPolygonF;
 
 namespace mfi {
 
@@ -31,10 +35,13 @@ class QPainterCanvas : public Canvas {
   // its catalogue size instead of failing (tests, tools and benchmarks only).
   void allowPlaceholders(bool allow) { allowPlaceholders_ = allow; }
 
-  // Called by EndFrame with the finished surface.
-  void setFrameSink(std::function<void(const QImage&)> sink) { frameSink_ = std::move(sink); }
+  // Called by EndFrame with the finished surface and the part of it that the
+  // frame drew: all of it, unless the frame was given draw areas.
+  using FrameSink = std::function<void(const QImage& surface, const QRegion& drawn)>;
+  void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
   const QImage& surface() const { return surface_; }
+  bool hasSurface() const { return !surface_.isNull(); }
 
   // Creates the surface. Throws std::runtime_error when it cannot be created.
   void OpenSurface();
@@ -67,6 +74,28 @@ class QPainterCanvas : public Canvas {
   void FillSector(Colour colour, int closed, double centreX, double centreY, double radius, double startAngle,
                   double endAngle) override;
 
+  // Limits the operations that follow, in the frame in progress, to `area`
+  // of the surface, until the next call; EndFrame then hands the frame sink
+  // the union of the areas the frame was given. A picture drawn rotated or
+  // scaled is still drawn whole, exactly as without an area (a clip through
+  // it could resample its edge pixels differently): `area` must hold all of
+  // its SpriteFootprint wherever the two meet.
+  void setDrawArea(const QRect& area);
+
+  // Where each operation would draw now: the surface pixels it can change
+  // (empty when it draws nothing). Each raises what the operation would.
+  struct SpriteFootprint {
+    QRect area;
+    // Pixels the picture covers opaquely, hiding what lies below (a part of
+    // them, in blocks); only for pictures drawn unrotated and unscaled.
+    QRegion opaque;
+    bool drawnWhole = false;  // rotated or scaled: see setDrawArea
+  };
+  SpriteFootprint spriteFootprint(const Sprite& sprite) const;
+  QRect textArea(TextRenderer renderer, int x, int y, std::string_view text) const;
+  QRect boxArea(int x1, int y1, int x2, int y2, int filled, int thickness) const;
+  QRect rectArea(double x, double y, double width, double height) const;
+  QRect sectorArea(double centreX, double centreY, double radius, double startAngle, double endAngle) const;
 
  protected:
   // A new, uninitialised surface; a null image when it cannot be allocated.
@@ -75,24 +104,34 @@ class QPainterCanvas : public Canvas {
  private:
   struct LoadedImage;
   struct TextRendererState;
+  struct SpritePlacement;
 
   bool painting() const;
-  // The pixels of a picture loaded by this canvas.
-  const QImage& pixelsOf(const ArtworkImage& image) const;
-  void drawPicture(const QImage& pixels, const Sprite& sprite, std::int32_t x, std::int32_t y);
+  // The picture a sprite shows, loaded by this canvas.
+  const LoadedImage& loadedOf(const ArtworkImage& image) const;
+  // Where and how a sprite's picture lands; raises what DrawSprite would.
+  SpritePlacement placeSprite(const Sprite& sprite) const;
+  // The sector's outline, or nothing when it lies off the surface; raises
+  // what FillSector would.
+  std::optional<QPolygonF> sectorOutline(double centreX, double centreY, double radius, double startAngle,
+                                         double endAngle) const;
+  void drawPicture(const QImage& pixels, const SpritePlacement& placement);
   // Runs `draw` once per band of surface rows between `top` and `bottom`,
-  // clipped to the band; small draws run once, unclipped.
-  void inBands(double top, double bottom, const std::function<void()>& draw);
+  // clipped to the band (and to the draw area, when `withinDrawArea`); small
+  // draws run once, clipped as the painter is.
+  void inBands(double top, double bottom, bool withinDrawArea, const std::function<void()>& draw);
   // Columns [left, right) and rows [top, bottom), in 64 bits so that no box
   // arithmetic overflows; clipped to the surface.
   void fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QColor& colour);
 
   std::vector<std::string> artworkDirectories_;
   bool allowPlaceholders_ = false;
-  std::function<void(const QImage&)> frameSink_;
+  FrameSink frameSink_;
   QImage surface_;
   std::unique_ptr<QPainter> painter_;
   bool smoothing_ = false;
+  std::optional<QRect> drawArea_;
+  QRegion drawnAreas_;  // of the frame in progress
   std::vector<std::unique_ptr<LoadedImage>> images_;
   std::array<std::unique_ptr<TextRendererState>, kTextRendererCount> renderers_;
 };

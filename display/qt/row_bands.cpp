@@ -8,7 +8,8 @@
 
 namespace mfi {
 
-void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::function<void()>& draw) {
+void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::optional<QRect>& area,
+                const std::function<void()>& draw) {
   if (endRow - firstRow <= kBandRows) {
     draw();
     return;
@@ -16,12 +17,20 @@ void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const st
   // The clip is given in device pixels, whatever the world transform.
   const QTransform world = painter.transform();
   for (int row = firstRow; row < endRow; row += kBandRows) {
+    const QRect band(0, row, width, std::min(kBandRows, endRow - row));
+    if (area && !area->intersects(band)) continue;
     painter.resetTransform();
-    painter.setClipRect(QRect(0, row, width, std::min(kBandRows, endRow - row)));
+    painter.setClipRect(area ? *area & band : band);
     painter.setTransform(world);
     draw();
   }
-  painter.setClipping(false);
+  painter.resetTransform();
+  if (area) {
+    painter.setClipRect(*area);
+  } else {
+    painter.setClipping(false);
+  }
+  painter.setTransform(world);
 }
 
 }  // namespace mfi

@@ -4,7 +4,10 @@
 // (it about doubles its CPU time), so large draws go in bands of rows small
 // enough to stay on the calling thread.
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -13,8 +16,11 @@ namespace mfi {
 inline constexpr int kBandRows = 64;
 
 // Runs `draw` once per band of device rows [firstRow, endRow), clipped to the
-// band and to columns [0, width), under the painter's world transform; a draw
-// of one band's height or less runs once, unclipped.
-void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::function<void()>& draw);
+// band, to columns [0, width) and to `area` when given, under the painter's
+// world transform; bands outside `area` are skipped. A draw of one band's
+// height or less runs once, clipped as the painter already is. Afterwards the
+// painter is clipped to `area`, or not at all.
+void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::optional<QRect>& area,
+                const std::function<void()>& draw);
 
 }  // namespace mfi

@@ -36,19 +36,37 @@ QImage Stretched(const QImage& picture, QSize window) {
   return shown;
 }
 
-TEST(ChangedTiles, EqualPicturesChangeNothingAndAFirstPictureChangesEverything) {
+const QRegion kWholeSurface(0, 0, kSurface.width(), kSurface.height());
+
+TEST(TakeChangedTiles, EqualPicturesChangeNothingAndAFirstPictureChangesEverything) {
   const QImage picture = Picture();
-  EXPECT_TRUE(ChangedTiles(picture, picture.copy()).isEmpty());
-  EXPECT_EQ(ChangedTiles(QImage(), picture), QRegion(picture.rect()));
-  EXPECT_EQ(ChangedTiles(picture.scaled(512, 325), picture), QRegion(picture.rect()));
+  QImage shown = picture.copy();
+  EXPECT_TRUE(TakeChangedTiles(shown, picture, kWholeSurface).isEmpty());
+  for (QImage first : {QImage(), picture.scaled(512, 325)}) {
+    EXPECT_EQ(TakeChangedTiles(first, picture, QRegion(0, 0, 64, 16)), kWholeSurface);
+    EXPECT_EQ(first, picture);
+    EXPECT_NE(first.constBits(), picture.constBits()) << "the canvas draws its next frame on these pixels";
+  }
 }
 
-TEST(ChangedTiles, ChangedPixelsMarkTheirTilesOnly) {
+TEST(TakeChangedTiles, ChangedPixelsMarkTheirTilesOnlyAndAreCopied) {
   const QImage before = Picture();
   // Two tiles side by side in the first row of tiles, one far away in the last.
   const QImage after = WithPixels(before, {{70, 3}, {130, 15}, {1023, 649}});
+  QImage shown = before.copy();
   const QRegion expected = QRegion(64, 0, 128, 16) + QRegion(960, 640, 64, 10);
-  EXPECT_EQ(ChangedTiles(before, after), expected);
+  EXPECT_EQ(TakeChangedTiles(shown, after, kWholeSurface), expected);
+  EXPECT_EQ(shown, after);
+}
+
+// The canvas says where it drew; pixels elsewhere are neither compared nor copied.
+TEST(TakeChangedTiles, LooksOnlyWhereTheFrameDrew) {
+  const QImage before = Picture();
+  const QImage after = WithPixels(before, {{70, 3}, {500, 300}});
+  QImage shown = before.copy();
+  EXPECT_EQ(TakeChangedTiles(shown, after, QRegion(490, 290, 20, 20)), QRegion(448, 288, 64, 16));
+  EXPECT_EQ(shown.pixel(500, 300), after.pixel(500, 300));
+  EXPECT_EQ(shown.pixel(70, 3), before.pixel(70, 3));
 }
 
 TEST(WindowArea, UnstretchedAreaGrowsByThePixelsSampledBesideIt) {
@@ -63,7 +81,8 @@ TEST(WindowArea, UnstretchedAreaGrowsByThePixelsSampledBesideIt) {
 TEST(WindowArea, HoldsEveryWindowPixelThatChanges) {
   const QImage before = Picture();
   const QImage after = WithPixels(before, {{0, 0}, {63, 15}, {64, 16}, {500, 300}, {1023, 0}, {0, 649}, {1023, 649}});
-  const QRegion changed = ChangedTiles(before, after);
+  QImage shown = before.copy();
+  const QRegion changed = TakeChangedTiles(shown, after, kWholeSurface);
   for (const QSize window : {QSize(1022, 615), QSize(1024, 640), QSize(800, 500), QSize(1900, 1187), kSurface}) {
     const QImage shownBefore = Stretched(before, window);
     const QImage shownAfter = Stretched(after, window);

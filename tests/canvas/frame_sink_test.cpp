@@ -11,7 +11,7 @@ namespace {
 TEST(FrameSink, AKeptFrameStaysAsItWasWhileLaterFramesDraw) {
   auto canvas = openCanvas({});
   QImage kept;
-  canvas->setFrameSink([&](const QImage& surface) { kept = surface; });
+  canvas->setFrameSink([&](const QImage& surface, const QRegion&) { kept = surface; });
   canvas->DrawBox(10, 10, 40, 40, 1, 0, 0, 255, 0);
   canvas->EndFrame();
   const QImage first = kept;
@@ -60,7 +60,7 @@ TEST(FrameSink, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
   canvas.OpenSurface();
   canvas.LoadArtwork();
   QImage kept;
-  canvas.setFrameSink([&](const QImage& surface) { kept = surface; });
+  canvas.setFrameSink([&](const QImage& surface, const QRegion&) { kept = surface; });
   canvas.ClearFrame(255, 255, 255, 255);
   canvas.BeginFrame();
   canvas.EndFrame();

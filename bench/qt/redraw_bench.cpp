@@ -1,0 +1,147 @@
+// What a frame costs when only what changed is drawn (the partial redraw
+// canvas, as the display draws): the demo flight at 30 frames a second, each
+// frame drawn both ways in turn on two canvases, partially and whole; and a
+// picture that stands still. Process CPU time per frame; the pixels a
+// partial frame drew. The demo runs once through its whole period.
+//
+//   redraw_bench              prints "key value unit" lines
+//   redraw_bench --frames N   only draws N demo frames partially after the
+//                             warm-up (for instruction counts under callgrind)
+
+#include <QGuiApplication>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_stats.h"
+#include "display/display_setup.h"
+#include "display/frame.h"
+#include "display/qt/partial_redraw_canvas.h"
+#include "display/qt/qpainter_canvas.h"
+#include "tools/send/demo_flight.h"
+
+namespace mfi::bench {
+namespace {
+
+constexpr double kFramesPerSecond = 30;
+constexpr int kStillFrames = 300;
+constexpr int kWarmUpFrames = 30;
+// Where `--frames` starts: the climbing turn, where every instrument moves.
+constexpr double kCountedFlightSeconds = 40;
+
+class StillWindow : public FrameWindow {
+ public:
+  int outerWidth() const override { return 1040; }
+  void setOuterHeight(int) override {}
+  void setOpacity(int) override {}
+  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
+};
+
+// A QPainter canvas with the real artwork, its sprites and flight state,
+// drawn whole or through a partial redraw canvas.
+class Display {
+ public:
+  explicit Display(bool partial) : surface_(DefaultArtworkDirectories()) {
+    surface_.OpenSurface();
+    if (partial) changesOnly_.emplace(surface_);
+    sprites_.emplace(StartFlightPage(canvas()));
+    surface_.setFrameSink([this](const QImage&, const QRegion& drawn) {
+      for (const QRect& rect : drawn) drawnPixels += static_cast<double>(rect.width()) * rect.height();
+    });
+  }
+
+  void frame(const FlightState& arrived) {
+    state_ = arrived;
+    PageContext page{state_, canvas(), *sprites_};
+    StillWindow window;
+    RunFrame(window, page, kFlightPage);
+  }
+
+  double drawnPixels = 0;
+
+ private:
+  Canvas& canvas() { return changesOnly_ ? static_cast<Canvas&>(*changesOnly_) : surface_; }
+
+  QPainterCanvas surface_;
+  std::optional<PartialRedrawCanvas> changesOnly_;
+  std::optional<FlightPageSprites> sprites_;
+  FlightState state_;
+};
+
+template <typename Work>
+double cpuMilliseconds(Work&& work) {
+  const double start = ProcessCpuSeconds();
+  work();
+  return (ProcessCpuSeconds() - start) * 1e3;
+}
+
+int run(int framesOnly) {
+  const send::DemoFlight flight;
+  const int demoFrames = static_cast<int>(std::floor(flight.period() * kFramesPerSecond));
+  const auto arrivedAt = [&](int frame) { return flight.at(frame / kFramesPerSecond); };
+  Display partial(true);
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) partial.frame(arrivedAt(frame));
+  if (framesOnly > 0) {
+    const int start = static_cast<int>(kCountedFlightSeconds * kFramesPerSecond);
+    for (int frame = start; frame < start + framesOnly; ++frame) partial.frame(arrivedAt(frame));
+    return 0;
+  }
+
+  Display whole(false);
+  std::vector<double> partialFrames;
+  std::vector<double> wholeFrames;
+  partial.drawnPixels = 0;
+  for (int frame = kWarmUpFrames; frame < kWarmUpFrames + demoFrames; ++frame) {
+    const FlightState arrived = arrivedAt(frame);
+    partialFrames.push_back(cpuMilliseconds([&] { partial.frame(arrived); }));
+    wholeFrames.push_back(cpuMilliseconds([&] { whole.frame(arrived); }));
+  }
+  const double drawnPerFrame = partial.drawnPixels / demoFrames;
+
+  std::vector<double> stillFrames;
+  const FlightState standing = arrivedAt(0);
+  partial.frame(standing);
+  for (int frame = 0; frame < kStillFrames; ++frame) {
+    stillFrames.push_back(cpuMilliseconds([&] { partial.frame(standing); }));
+  }
+
+  PrintFigure("demo_frames", demoFrames, "");
+  PrintFigure("demo_partial_median", Median(partialFrames), "ms");
+  PrintFigure("demo_partial_p95", P95(partialFrames), "ms");
+  PrintFigure("demo_whole_median", Median(wholeFrames), "ms");
+  PrintFigure("demo_whole_p95", P95(wholeFrames), "ms");
+  PrintFigure("demo_drawn_pixels_per_frame", drawnPerFrame, "px");
+  PrintFigure("still_partial_median", Median(stillFrames), "ms");
+  return 0;
+}
+
+}  // namespace
+}  // namespace mfi::bench
+
+int main(int argc, char** argv) {
+  int framesOnly = 0;
+  if (argc == 3 && std::string_view(argv[1]) == "--frames") {
+    const std::string_view count(argv[2]);
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), framesOnly);
+    if (error != std::errc{} || end != count.data() + count.size() || framesOnly <= 0) framesOnly = -1;
+  } else if (argc != 1) {
+    framesOnly = -1;
+  }
+  if (framesOnly < 0) {
+    std::fputs("usage: redraw_bench [--frames N]\n", stderr);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  try {
+    return mfi::bench::run(framesOnly);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "redraw_bench: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,214 @@
+#include "display/qt/partial_redraw_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "canvas_fixture.h"
+#include "display/display_setup.h"
+#include "display/frame.h"
+#include "display/page_context.h"
+#include "telemetry/flight_state.h"
+
+namespace mfi::test {
+namespace {
+
+// A window that draws the frame at once and keeps nothing.
+class StillWindow : public FrameWindow {
+ public:
+  int outerWidth() const override { return 1040; }
+  void setOuterHeight(int) override {}
+  void setOpacity(int) override {}
+  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
+};
+
+// The flight page with the real artwork, drawn whole on a QPainter canvas or
+// through a partial redraw canvas; each has sprites and a flight state of its
+// own, as the frames write back into both.
+class Display {
+ public:
+  explicit Display(bool partial) : surface_({MFI_SOURCE_ASSETS_DIR}) {
+    ensureQtApplication();
+    surface_.OpenSurface();
+    if (partial) changesOnly_.emplace(surface_);
+    sprites_.emplace(StartFlightPage(canvas()));
+    state.setStartValues();
+    surface_.setFrameSink([this](const QImage&, const QRegion& drawn) { lastDrawn = drawn; });
+  }
+
+  // Runs one frame; the message of the error it raised, or nothing.
+  std::optional<std::string> frame(int page = kFlightPage) {
+    lastDrawn.reset();
+    PageContext context{state, canvas(), *sprites_};
+    StillWindow window;
+    try {
+      RunFrame(window, context, page);
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return std::nullopt;
+  }
+
+  const QImage& surface() const { return surface_.surface(); }
+
+  FlightState state;
+  std::optional<QRegion> lastDrawn;  // what the last frame handed the sink, if it did
+
+ private:
+  Canvas& canvas() { return changesOnly_ ? static_cast<Canvas&>(*changesOnly_) : surface_; }
+
+  QPainterCanvas surface_;
+  std::optional<PartialRedrawCanvas> changesOnly_;
+  std::optional<FlightPageSprites> sprites_;
+};
+
+::testing::AssertionResult samePixels(const QImage& partial, const QImage& whole) {
+  for (int row = 0; row < whole.height(); ++row) {
+    if (std::memcmp(partial.constScanLine(row), whole.constScanLine(row), static_cast<std::size_t>(whole.bytesPerLine())) != 0) {
+      return sameImage(partial.convertToFormat(QImage::Format_ARGB32), whole.convertToFormat(QImage::Format_ARGB32));
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int pixelCount(const QRegion& region) {
+  int count = 0;
+  for (const QRect& rect : region) count += rect.width() * rect.height();
+  return count;
+}
+
+// The range each telemetry field is drawn from: past every stop and clamp,
+// far enough to move sprites off the surface and widen every readout.
+struct FieldRange {
+  int index;
+  double low;
+  double high;
+};
+constexpr FieldRange kFieldRanges[] = {
+    {1, -1000, 40000}, {2, -100, 2000}, {3, 0, 120},     {4, -120, 120},   {5, -400, 400},   {7, -30, 60},
+    {8, -4, 15},       {9, -400, 400},  {10, 0, 3.5},    {11, -60, 60},    {12, -200, 200},  {13, -720, 720},
+    {14, -720, 720},   {15, -720, 720}, {16, -5, 5},     {17, 500, 900},   {18, -50, 2000},  {19, -3, 3},
+    {20, -3, 3},       {21, 0, 120},    {22, -100, 1200}, {23, -100, 1200}, {24, 0, 6000},   {25, 0, 6000},
+    {26, 0, 1000},     {27, 0, 900000}, {28, -0.5, 1.5}, {29, -0.5, 1.5},  {30, 0, 1},
+};
+
+class Flight {
+ public:
+  explicit Flight(unsigned seed) : random_(seed) {}
+
+  void randomState(FlightState& state) {
+    for (const FieldRange& range : kFieldRanges) state.field(range.index) = uniform(range.low, range.high);
+    state.GearDown = chance(0.5) ? 1 : 0;
+  }
+
+  // One to three fields move by up to a fiftieth of their range; now and
+  // then a field jumps anywhere in it, or nothing moves at all.
+  void smallChange(FlightState& state) {
+    if (chance(0.15)) return;
+    const int fields = 1 + static_cast<int>(random_() % 3);
+    for (int k = 0; k < fields; ++k) {
+      const FieldRange& range = kFieldRanges[random_() % std::size(kFieldRanges)];
+      const double span = range.high - range.low;
+      double& value = state.field(range.index);
+      value = chance(0.1) ? uniform(range.low, range.high) : value + uniform(-span, span) / 50;
+    }
+  }
+
+  bool chance(double probability) { return std::uniform_real_distribution<double>(0, 1)(random_) < probability; }
+
+ private:
+  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+  std::mt19937 random_;
+};
+
+// Random flights, each a random state followed by small changes, drawn both
+// ways: after every frame the two surfaces agree in every pixel, and the
+// frames end or fail alike.
+TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
+  constexpr int kFlights = 30;
+  constexpr int kFramesAFlight = 12;
+  Display whole(false);
+  Display partial(true);
+  for (int flight = 0; flight < kFlights; ++flight) {
+    Flight random(static_cast<unsigned>(flight));
+    random.randomState(whole.state);
+    partial.state = whole.state;
+    for (int frame = 0; frame < kFramesAFlight; ++frame) {
+      const int page = random.chance(0.03) ? kTacticalPage : kFlightPage;
+      const std::optional<std::string> wholeError = whole.frame(page);
+      ASSERT_EQ(partial.frame(page), wholeError) << "flight " << flight << " frame " << frame;
+      ASSERT_EQ(partial.state, whole.state) << "flight " << flight << " frame " << frame;
+      ASSERT_TRUE(samePixels(partial.surface(), whole.surface())) << "flight " << flight << " frame " << frame;
+      random.smallChange(whole.state);
+      partial.state = whole.state;
+    }
+  }
+}
+
+// Frames that fail at some step between whole ones: the failed frame draws
+// nothing, and the frames after it still equal whole redraws.
+TEST(PartialRedraw, AFailedFrameDrawsNothingAndTheNextIsWhole) {
+  Display whole(false);
+  Display partial(true);
+  struct Case {
+    const char* what;
+    int index;
+    double value;
+  };
+  for (const Case& failing : {Case{"flaps beyond every float", 28, 1e300}, Case{"pitch beyond 32 bits", 4, 1e12}}) {
+    whole.state.Pitch += 1;
+    partial.state = whole.state;
+    ASSERT_EQ(whole.frame(), std::nullopt);
+    ASSERT_EQ(partial.frame(), std::nullopt);
+    const QImage before = partial.surface().copy();
+
+    whole.state.field(failing.index) = failing.value;
+    whole.state.Bank += 3;  // drawn before the failing step
+    partial.state = whole.state;
+    const std::optional<std::string> error = whole.frame();
+    ASSERT_TRUE(error.has_value()) << failing.what;
+    EXPECT_EQ(partial.frame(), error) << failing.what;
+    EXPECT_FALSE(partial.lastDrawn.has_value()) << failing.what;
+    EXPECT_TRUE(samePixels(partial.surface(), before)) << failing.what;
+
+    whole.state.setStartValues();
+    whole.state.Bank = 20;
+    partial.state = whole.state;
+    ASSERT_EQ(whole.frame(), std::nullopt);
+    ASSERT_EQ(partial.frame(), std::nullopt);
+    EXPECT_TRUE(samePixels(partial.surface(), whole.surface())) << failing.what;
+  }
+}
+
+// What the frames cost: nothing while the picture stands still, a small part
+// of the page when one instrument moves (with the pictures drawn whole that
+// meet it: the pitch tape's window takes in the aircraft symbol, the slip
+// ball and the compass card below them).
+TEST(PartialRedraw, DrawsOnlyWhereThePictureCanChange) {
+  Display partial(true);
+  ASSERT_EQ(partial.frame(), std::nullopt);
+  EXPECT_EQ(partial.lastDrawn, QRegion(0, 0, kSurfaceWidth, kSurfaceHeight)) << "the first frame is drawn whole";
+  ASSERT_EQ(partial.frame(), std::nullopt);
+  EXPECT_FALSE(partial.lastDrawn.has_value()) << "an unchanged frame hands nothing on";
+
+  struct Move {
+    const char* what;
+    int index;
+    double by;
+  };
+  for (const Move move : {Move{"slip ball", 16, 0.3}, Move{"airspeed needle and readout", 2, 40},
+                          Move{"pitch tape in its window", 4, 2}, Move{"engine temperature sector", 22, 50}}) {
+    partial.state.field(move.index) += move.by;
+    ASSERT_EQ(partial.frame(), std::nullopt);
+    ASSERT_TRUE(partial.lastDrawn.has_value()) << move.what;
+    EXPECT_LT(pixelCount(*partial.lastDrawn), kSurfaceWidth * kSurfaceHeight / 4) << move.what;
+  }
+}
+
+}  // namespace
+}  // namespace mfi::test
