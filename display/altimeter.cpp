@@ -43,7 +43,7 @@ void DrawDial(PageContext& page) { page.canvas.DrawSprite(page.sprites.Alt); }
 
 void DrawPressureReadout(PageContext& page) {
   DrawReadout(page.canvas, kPressureReadout,
-              std::string(kPressurePrefix) + FixedText(page.state.PressureSetting, kPressureDecimals));
+              std::string(kPressurePrefix).append(FixedText(page.state.PressureSetting, kPressureDecimals)));
 }
 
 void DrawKilometreReadout(PageContext& page) {
