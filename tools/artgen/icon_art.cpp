@@ -1,7 +1,7 @@
 // The application icon: the attitude window of the flight page, composed
 // from the page's own pictures as the display draws them (the pitch ladder
 // under the bezel, the aircraft symbol over it) in a gentle climbing turn,
-// cut out square with the push-buttons above it and rounded at the corners.
+// cut out square round the window and rounded at the corners.
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
@@ -15,7 +15,7 @@ namespace {
 constexpr int kIconSize = 256;
 constexpr double kCornerRadius = 36;
 // The part of the page the icon shows, in screen pixels.
-const QRectF kCutOut(203, 0, 400, 400);
+const QRectF kCutOut(250, 86, 306, 306);
 // The attitude shown: the ladder turned about the window's centre and moved
 // down by a few degrees of pitch.
 const QPointF kWindowCentre(403, 223);
