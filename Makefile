@@ -3,12 +3,20 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench fuzz artwork screenshot demo e2e-flightgear clean
+.PHONY: all deps deps-display configure configure-display build run test test-asan bench fuzz \
+        artwork screenshot demo package windows-core e2e-flightgear clean
 
 all: build
 
+# The display and its tools need only Qt; the tests and benchmarks need more.
+deps-display:
+	@bash scripts/deps.sh display
+
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
+
+configure-display: deps-display
+	@cmake --preset $(PRESET) -DBUILD_TESTING=OFF -DMFI_BUILD_BENCH=OFF >/dev/null
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -16,7 +24,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure-display
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi
 	$(BUILD)/app/mfi
 
 test: build
@@ -31,14 +40,27 @@ bench: build
 fuzz: deps
 	bash fuzz/run.sh $(or $(SECONDS_PER_TARGET),60)
 
-artwork: build
+artwork: configure-display
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-artgen
 	$(BUILD)/tools/artgen/mfi-artgen assets
+	$(BUILD)/tools/artgen/mfi-artgen --icon packaging/org.zelvar.mfi.png
 
-screenshot: build
+screenshot: configure-display
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-render
 	bash scripts/screenshot.sh $(BUILD)
 
-demo: build
+demo: configure-display
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi mfi-send
 	bash scripts/demo.sh $(BUILD)
+
+# The Debian package of a build with the tests (make test first), installed and run in a scratch root.
+package: build
+	bash scripts/package_check.sh $(BUILD)
+
+# The plain C++ core and its tests built for Windows with MinGW-w64 and run under Wine.
+windows-core:
+	@bash scripts/deps.sh windows
+	bash scripts/windows_core.sh
 
 # The shipped FlightGear connector against the real FlightGear (installs it: 2.6 GB).
 e2e-flightgear: configure

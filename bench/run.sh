@@ -3,7 +3,7 @@
 # table of their figures beside the bounds the display must keep:
 #   bench/run.sh BUILD_DIR
 # The window benchmarks need Xvfb, openbox, xdotool, xmessage and, for the
-# instruction counts, valgrind (scripts/deps.sh installs them). Times are CPU
+# instruction counts, valgrind (`scripts/deps.sh test` installs them). Times are CPU
 # times where the figure is a cost; the machine may be shared, so the table
 # also gives its load. About four minutes.
 set -uo pipefail

@@ -43,7 +43,7 @@ void DrawDial(AltimeterContext& page) { page.canvas.DrawSprite(page.sprites.Alt)
 
 void DrawPressureReadout(AltimeterContext& page) {
   DrawReadout(page.canvas, kPressureReadout,
-              std::string(kPressurePrefix) + FixedText(page.state.PressureSetting, kPressureDecimals));
+              std::string(kPressurePrefix).append(FixedText(page.state.PressureSetting, kPressureDecimals)));
 }
 
 void DrawKilometreReadout(AltimeterContext& page) {

@@ -67,7 +67,7 @@ std::string generalForm(bool negative, const DecimalDigits& value, int decimals)
   std::string digits = value.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   text += digits[0];
-  if (digits.size() > 1) text += "." + digits.substr(1);
+  if (digits.size() > 1) text.append(".").append(digits, 1);
   text += 'E';
   if (value.exponent < 0) text += '-';
   std::string exponent = std::to_string(std::abs(value.exponent));

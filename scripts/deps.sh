@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests, the benchmarks and the tools need.
-# Does nothing when they are all present.
+# Installs the Debian packages a task needs; does nothing when they are all present.
+#   scripts/deps.sh display   what building and running the display needs (make run)
+#   scripts/deps.sh test      that, and what the tests, benchmarks, tools' checks,
+#                             fuzzing and the Debian package need (make test)
+#   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and Wine
 set -euo pipefail
 
-packages=(
+display=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation2
+)
+test=(
+  "${display[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang
   xvfb xauth x11-utils xdotool imagemagick openbox
   valgrind iproute2
+  dpkg-dev file appstream
 )
+windows=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
+)
+
+case "${1:-}" in
+  display) packages=("${display[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  *) echo "usage: scripts/deps.sh display|test|windows" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

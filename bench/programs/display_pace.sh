@@ -21,13 +21,17 @@ session_start "$build" $kOuterWidth
 session_send "$build"
 sleep 2
 
-# Another X program's window: xmessage, WIDTHxHEIGHT+X+Y.
+# Another X program's window: xmessage, WIDTHxHEIGHT+X+Y. Each has a title of
+# its own, so that the window of the one closed before, which the X server
+# may still list for a moment, is never taken for it.
+other_windows_started=0
 start_other_window() {
-  xmessage -geometry "$1" "another window" >/dev/null 2>&1 &
+  other_windows_started=$((other_windows_started + 1))
+  local title="another window $other_windows_started"
+  xmessage -title "$title" -geometry "$1" "another window" >/dev/null 2>&1 &
   cover_pid=$!
-  find_other() { other_window=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1) && [[ -n $other_window ]]; }
+  find_other() { other_window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) && [[ -n $other_window ]]; }
   session_eventually find_other || { echo "xmessage did not show a window" >&2; exit 1; }
-  xdotool windowactivate --sync "$other_window" 2>/dev/null
 }
 
 stop_other_window() {
@@ -37,6 +41,11 @@ stop_other_window() {
 }
 
 focused() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+# Asks the window manager to activate a window until it has the focus; a
+# request it receives before it manages the window is lost.
+take_focus() { focused "$1" || { xdotool windowactivate "$1" 2>/dev/null; focused "$1"; }; }
+minimised() { xwininfo -id "$mfi_window" | grep -q 'Map State: IsUnMapped'; }
+minimise() { minimised || { xdotool windowminimize "$mfi_window" 2>/dev/null; minimised; }; }
 
 measure() {
   local name=$1 frames0 pictures0 frames1 pictures1 wall0 wall1 cpu0 cpu1
@@ -58,19 +67,18 @@ measure() {
   }'
 }
 
-xdotool windowactivate --sync "$mfi_window" 2>/dev/null
-session_eventually focused "$mfi_window" || { echo "the display's window did not take the focus" >&2; exit 1; }
+session_eventually take_focus "$mfi_window" || { echo "the display's window did not take the focus" >&2; exit 1; }
 measure front
 
 start_other_window 1280x1024+0+0
-session_eventually focused "$other_window" || { echo "the covering window did not take the focus" >&2; exit 1; }
+session_eventually take_focus "$other_window" || { echo "the covering window did not take the focus" >&2; exit 1; }
 measure covered
 stop_other_window
 
 start_other_window 300x60+0+940
-session_eventually focused "$other_window" || { echo "the other window did not take the focus" >&2; exit 1; }
+session_eventually take_focus "$other_window" || { echo "the other window did not take the focus" >&2; exit 1; }
 measure unfocused
 stop_other_window
 
-xdotool windowminimize --sync "$mfi_window" 2>/dev/null
+session_eventually minimise || { echo "the display's window did not minimise" >&2; exit 1; }
 measure minimised

@@ -9,6 +9,11 @@ readonly kCaption="Зелвар МФИ"
 readonly kScreen=1280x1024x24
 readonly kTelemetryRate=60
 
+# A command that ends a benchmark says so, with its line: a failure that
+# names nothing cannot be told from one that does not matter.
+set -o errtrace
+trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
+
 # Re-runs the calling script in a private network namespace with its loopback
 # up; where namespaces are not allowed, the ports must be free.
 session_isolate() {
@@ -59,7 +64,9 @@ session_start_x() {
   [[ -n $xvfb_pid ]] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
   wm_pid=$!
-  session_eventually xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+  # xdotool activates windows only once the window manager says it can.
+  wm_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+  session_eventually wm_ready || { cat "$session_dir/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
 }
 
 # session_start BUILD_DIR OUTER_WIDTH [COMMAND...]: the X server, then the

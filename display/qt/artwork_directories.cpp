@@ -5,6 +5,9 @@
 
 namespace mfi {
 
+// Relative to the program only: a build tree has assets/ linked beside each
+// program by CMake, an installation its data directory beside bin/, so no
+// path of the machine that built it is compiled in.
 std::vector<std::string> DefaultArtworkDirectories() {
   std::vector<std::string> directories;
   if (QCoreApplication::instance() != nullptr) {
@@ -12,8 +15,6 @@ std::vector<std::string> DefaultArtworkDirectories() {
     directories.push_back((programDirectory + QStringLiteral("/assets")).toStdString());
     directories.push_back((programDirectory + QStringLiteral("/../share/zelvar-mfi/assets")).toStdString());
   }
-  directories.emplace_back(MFI_INSTALLED_ASSETS_DIR);
-  directories.emplace_back(MFI_SOURCE_ASSETS_DIR);
   return directories;
 }
 

@@ -136,8 +136,8 @@ class QPainterCanvas : public Canvas {
   std::array<std::unique_ptr<TextRendererState>, kTextRendererCount> renderers_;
 };
 
-// The artwork directories the programs search: beside the executable, the
-// installed data directory, then the source tree's assets/.
+// The artwork directories the programs search: assets/ beside the executable
+// (a build tree), then the installed data directory relative to it.
 std::vector<std::string> DefaultArtworkDirectories();
 
 }  // namespace mfi

@@ -1,5 +1,7 @@
-// mfi-artgen: draws the artwork and writes assets/<Name>.png.
+// mfi-artgen: draws the artwork and writes assets/<Name>.png, or the
+// application icon.
 //   mfi-artgen OUTPUT_DIRECTORY [NAME...]
+//   mfi-artgen --icon FILE
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,12 +74,15 @@ bool wanted(std::string_view name, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: mfi-artgen OUTPUT_DIRECTORY [NAME...]\n");
+    std::fprintf(stderr, "usage: mfi-artgen OUTPUT_DIRECTORY [NAME...] | --icon FILE\n");
     return 2;
   }
   // Fonts need a platform; none of it is shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  if (std::string_view(argv[1]) == "--icon") {
+    return argc == 3 && mfi::art::ApplicationIcon().save(QString::fromLocal8Bit(argv[2]), "PNG", 9) ? 0 : 1;
+  }
   const QDir output(QString::fromLocal8Bit(argv[1]));
   if (!QDir().mkpath(output.path())) {
     std::fprintf(stderr, "mfi-artgen: cannot create %s\n", argv[1]);

@@ -45,5 +45,7 @@ QImage Engine_Right_Arrow_Red();
 // ppi_art.cpp
 QImage PPI();
 QImage White_line();
+// icon_art.cpp: the application icon, not a picture of the page
+QImage ApplicationIcon();
 
 }  // namespace mfi::art

@@ -57,7 +57,7 @@ void printState(const FlightState& state, int currentPage) {
   char number[40];
   for (int k = 1; k <= FlightState::kFieldCount; ++k) {
     std::snprintf(number, sizeof number, "%.17g", state.field(k));
-    json += "\"" + std::string(kFlightStateFieldNames[static_cast<std::size_t>(k - 1)]) + "\":" + number + ",";
+    json.append("\"").append(kFlightStateFieldNames[static_cast<std::size_t>(k - 1)]).append("\":").append(number).append(",");
   }
   json += "\"CurrentPage\":" + std::to_string(currentPage) + "}";
   std::puts(json.c_str());

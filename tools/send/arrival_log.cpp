@@ -25,7 +25,7 @@ bool allDigits(std::string_view text) {
   return true;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 std::string timeText(std::int64_t milliseconds) {
   char text[32];
