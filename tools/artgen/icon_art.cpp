@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <string_view>
+
 #include "tools/artgen/art_style.h"
 #include "tools/artgen/pictures.h"
 
@@ -23,8 +25,8 @@ constexpr double kBankDegrees = -20;
 constexpr double kPitchOffset = 30;  // screen pixels, about five degrees nose up
 
 // A picture drawn where the flight page's start-up table places its sprite.
-void DrawPlaced(QPainter& painter, Sprite FlightPageSprites::*sprite, const QImage& picture) {
-  const SpritePlacement placement = StartUpPlacement(sprite);
+void DrawPlaced(QPainter& painter, std::string_view name, const QImage& picture) {
+  const SpritePlacement placement = StartUpPlacement(name);
   painter.drawImage(QRectF(placement.ToScreen(QPointF(0, 0)),
                            placement.ToScreen(QPointF(picture.width(), picture.height()))),
                     picture);
@@ -44,7 +46,7 @@ QImage ApplicationIcon() {
 
   // The ladder's horizon (its middle row) level with the window's centre, then moved down.
   const QImage ladder = ADI_pitch();
-  const double ladderLeft = StartUpPlacement(&FlightPageSprites::ADI_pitch).ToScreen(QPointF(0, 0)).x();
+  const double ladderLeft = StartUpPlacement("ADI_pitch").ToScreen(QPointF(0, 0)).x();
   painter.save();
   painter.setTransform(QTransform()
                            .translate(kWindowCentre.x(), kWindowCentre.y())
@@ -53,8 +55,8 @@ QImage ApplicationIcon() {
                        true);
   painter.drawImage(QPointF(ladderLeft, kWindowCentre.y() + kPitchOffset - ladder.height() / 2.0), ladder);
   painter.restore();
-  DrawPlaced(painter, &FlightPageSprites::Main_minus_ADI, Main_minus_ADI());
-  DrawPlaced(painter, &FlightPageSprites::Plane, Plane());
+  DrawPlaced(painter, "Main_minus_ADI", Main_minus_ADI());
+  DrawPlaced(painter, "Plane", Plane());
   painter.end();
   return icon;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/send/installed_paths.h"
+#include "tools/send/program_directory.h"
 #include "tools/send/line_sender.h"
 #include "tools/send/rref_packets.h"
 #include "tools/send/send_modes.h"
@@ -25,7 +25,7 @@ constexpr int kReadsPerTurn = 64;
 }  // namespace
 
 void runXPlaneBridge(const SendOptions& options) {
-  const std::string mapFile = options.mapFile.empty() ? kInstalledXPlaneMap : options.mapFile;
+  const std::string mapFile = options.mapFile.empty() ? defaultXPlaneMap().string() : options.mapFile;
   XPlaneSession session(readDatarefMap(mapFile));
   if (session.datarefs().empty()) throw MapError(mapFile + ": no row names a dataref");
   const std::optional<Clock::time_point> end =

@@ -1,0 +1,19 @@
+#pragma once
+// Where the running mfi-send program lies, so that it finds the files
+// installed beside it without a path compiled in.
+
+#include <filesystem>
+
+namespace mfi::send {
+
+// The folder holding this program's executable; empty when the system
+// cannot say.
+std::filesystem::path programDirectory();
+
+// The X-Plane mapping used when none is given: the installed one
+// (../share/zelvar-mfi/xplane/datarefs.txt from the program), or, in the
+// build tree, the source tree's through the `connectors` link beside the
+// program. The installed path when neither exists, so the error names it.
+std::filesystem::path defaultXPlaneMap();
+
+}  // namespace mfi::send
