@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/main_window.h"
+#include "app/display_window.h"
 #include "app/termination_signals.h"
 
 int main(int argc, char* argv[]) {
@@ -22,9 +22,9 @@ int main(int argc, char* argv[]) {
   // Closing the main window ends the program explicitly, once its settings are saved.
   QApplication::setQuitOnLastWindowClosed(false);
   try {
-    mfi::TForm1 Form1;
-    termination.watch(&Form1, [&Form1] { Form1.close(); });
-    Form1.showAfterCreate();
+    mfi::DisplayWindow window;
+    termination.watch(&window, [&window] { window.close(); });
+    window.showPlaced();
     return QApplication::exec();
   } catch (const mfi::StartupFailure&) {
     return EXIT_FAILURE;

@@ -4,12 +4,12 @@
 
 namespace mfi {
 
-void TelemetryIntake::UDPServerUDPRead(std::string_view datagram) {
+void TelemetryIntake::takeUdpDatagram(std::string_view datagram) {
   lastUdpText_.assign(datagram);
   Parse(lastUdpText_, state_);
 }
 
-void TelemetryIntake::ServerSocket1ClientRead(std::string_view line) {
+void TelemetryIntake::takeTcpLine(std::string_view line) {
   lastTcpText_.assign(line);
   Parse(lastTcpText_, state_);
 }

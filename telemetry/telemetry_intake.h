@@ -14,9 +14,9 @@ class TelemetryIntake {
   explicit TelemetryIntake(FlightState& state) : state_(state) {}
 
   // One UDP datagram, its bytes unchanged.
-  void UDPServerUDPRead(std::string_view datagram);
+  void takeUdpDatagram(std::string_view datagram);
   // One complete line from a TCP connection's framer.
-  void ServerSocket1ClientRead(std::string_view line);
+  void takeTcpLine(std::string_view line);
 
   const std::string& lastUdpText() const { return lastUdpText_; }
   const std::string& lastTcpText() const { return lastTcpText_; }

@@ -31,7 +31,7 @@ class UdpListenerTest : public NetTest {
   UdpListener listener_{port_,
                         [this](std::string_view datagram) {
                           seen_.emplace_back(datagram);
-                          intake.UDPServerUDPRead(datagram);
+                          intake.takeUdpDatagram(datagram);
                         },
                         recordError()};
 

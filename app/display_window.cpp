@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "app/display_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,24 +29,24 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-TForm1::TForm1()
+DisplayWindow::DisplayWindow()
     : QWidget(nullptr, kWindowFlags),
       errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
       intake_(flightState_),
-      OmegaScreen1(DefaultArtworkDirectories()),
-      ServerSocket1(
-          kTcpTelemetryPort, [this](std::string_view line) { intake_.ServerSocket1ClientRead(line); },
+      surface_(DefaultArtworkDirectories()),
+      tcpListener_(
+          kTcpTelemetryPort, [this](std::string_view line) { intake_.takeTcpLine(line); },
           [this](const std::string& message) { errorReport_.report(message); }),
-      UDPServer(
-          kUdpTelemetryPort, [this](std::string_view datagram) { intake_.UDPServerUDPRead(datagram); },
+      udpListener_(
+          kUdpTelemetryPort, [this](std::string_view datagram) { intake_.takeUdpDatagram(datagram); },
           [this](const std::string& message) { errorReport_.report(message); }),
-      OmegaTimer1([this] { OmegaTimer1Timer(); }) {
+      frameTimer_([this] { runFrame(); }) {
   setWindowTitle(FromUtf8(kDesignedCaption));
   // Every pixel is painted from the surface; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   // Runs on the drawing thread, while the GUI thread is held by the pause.
-  OmegaScreen1.setFrameSink([this](const QImage& surface) {
+  surface_.setFrameSink([this](const QImage& surface) {
     drawnChange_ = ChangedTiles(shown_, surface);
     // A picture that stands still (no telemetry, a paused simulator) needs no paint.
     if (drawnChange_.isEmpty()) return;
@@ -55,73 +55,69 @@ TForm1::TForm1()
     // reaches the screen.
     shown_ = surface;
   });
-  if (!ServerSocket1.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
-  FormCreate();
+  if (!tcpListener_.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
+  startUp();
 }
 
-void TForm1::FormCreate() {
+void DisplayWindow::startUp() {
   readSettings();
-  if (Transport == kTransportTcp) {
-    ServerSocket1.setActive(true);
-    UDPServer.setActive(false);
-  } else if (Transport == kTransportUdp) {
-    ServerSocket1.setActive(false);
+  if (transportWord_ == kTransportTcp) {
+    tcpListener_.setActive(true);
+    udpListener_.setActive(false);
+  } else if (transportWord_ == kTransportUdp) {
+    tcpListener_.setActive(false);
     // The window is still shown, empty: no surface, no frames, no telemetry.
-    if (!UDPServer.setActive(true)) return;
+    if (!udpListener_.setActive(true)) return;
   }
-  setWindowTitle(windowTitle() + ' ' + FromUtf8(Transport));
-  CurrentPage = kFlightPage;
+  setWindowTitle(windowTitle() + ' ' + FromUtf8(transportWord_));
+  page_ = kFlightPage;
   flightState_.setStartValues();
   try {
-    OmegaScreen1.OpenSurface();
-    OmegaScreen1.LoadArtwork();
-    OmegaTimer1.setEnabled(true);
-    SetUpTextRenderers(OmegaScreen1);
-    sprites_ = CreateSprites(OmegaScreen1);
+    surface_.OpenSurface();
+    surface_.LoadArtwork();
+    frameTimer_.setEnabled(true);
+    SetUpTextRenderers(surface_);
+    sprites_ = CreateSprites(surface_);
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
-    OmegaTimer1.setEnabled(false);
+    frameTimer_.setEnabled(false);
     ShowErrorBox(this, kStartupErrorCaption, error.what());
     throw StartupFailure(error.what());
   }
 }
 
-void TForm1::readSettings() {
+void DisplayWindow::readSettings() {
   if (const std::optional<Settings> settings = ReadSettingsFile(kSettingsFileName)) {
     move(settings->left, settings->top);
     setOuterWidth(settings->width);
-    CurrentPage = settings->page;
-    Transport = settings->transport;
+    page_ = settings->page;
+    transportWord_ = settings->transport;
     return;
   }
   centreAtShow_ = true;
   setOuterWidth(kFallbackWidth);
   resize(width(), kFallbackHeight);
-  CurrentPage = kFlightPage;
-  Transport = kTransportTcp;
+  page_ = kFlightPage;
+  transportWord_ = kTransportTcp;
 }
 
-bool TForm1::FormClose() {
+bool DisplayWindow::saveSettings() {
   const QRect outer = frameGeometry();
   FileOperations files;
   const SaveResult result =
-      WriteSettingsFile(kSettingsFileName, {outer.x(), outer.y(), outer.width(), CurrentPage, Transport}, files);
+      WriteSettingsFile(kSettingsFileName, {outer.x(), outer.y(), outer.width(), page_, transportWord_}, files);
   if (result.outcome != SaveOutcome::NotCommitted) return true;
   errorReport_.report(result.error);
   return false;
 }
 
-void TForm1::OmegaTimer1Timer() {
+void DisplayWindow::runFrame() {
   reachOuterWidth();
-  PageContext page{flightState_, OmegaScreen1, *sprites_};
-  RunReportedFrame(*this, page, CurrentPage, errorReport_);
+  PageContext page{flightState_, surface_, *sprites_};
+  RunReportedFrame(*this, page, page_, errorReport_);
 }
 
-void TForm1::Button_TOClick() { CurrentPage = kTacticalPage; }
-
-void TForm1::Button_PILClick() { CurrentPage = kFlightPage; }
-
-void TForm1::showAfterCreate() {
+void DisplayWindow::showPlaced() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (centreAtShow_ && screen != nullptr) {
     const QRect area = screen->geometry();
@@ -132,7 +128,7 @@ void TForm1::showAfterCreate() {
   show();
 }
 
-void TForm1::paintEvent(QPaintEvent* event) {
+void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (shown_.isNull()) {
     painter.fillRect(rect(), palette().window());
@@ -152,29 +148,29 @@ void TForm1::paintEvent(QPaintEvent* event) {
   }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (!FormClose()) {
+void DisplayWindow::closeEvent(QCloseEvent* event) {
+  if (!saveSettings()) {
     event->ignore();
     return;
   }
   event->accept();
-  OmegaTimer1.setEnabled(false);
+  frameTimer_.setEnabled(false);
   // A tool window does not count as the application's last window: closing it
   // would not end the event loop by itself.
   QCoreApplication::exit(0);
 }
 
-int TForm1::outerWidth() const { return frameGeometry().width(); }
+int DisplayWindow::outerWidth() const { return frameGeometry().width(); }
 
-void TForm1::setOuterHeight(int height) {
+void DisplayWindow::setOuterHeight(int height) {
   const int frameExtra = frameGeometry().height() - this->height();
   const int clientHeight = height - frameExtra;
   if (clientHeight != this->height()) resize(width(), clientHeight);
 }
 
-void TForm1::setOpacity(int opacity) { drawnOpacity_ = opacity; }
+void DisplayWindow::setOpacity(int opacity) { drawnOpacity_ = opacity; }
 
-void TForm1::pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) {
+void DisplayWindow::pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) {
   drawing_.start(draw);
   std::this_thread::sleep_for(pause);
   const std::exception_ptr error = drawing_.wait();
@@ -182,7 +178,7 @@ void TForm1::pauseThenDraw(std::chrono::milliseconds pause, const std::function<
   if (error) std::rethrow_exception(error);
 }
 
-void TForm1::showDrawnFrame() {
+void DisplayWindow::showDrawnFrame() {
   if (drawnOpacity_ != opacity_) {
     opacity_ = drawnOpacity_;
     setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
@@ -194,12 +190,12 @@ void TForm1::showDrawnFrame() {
   drawnChange_ = QRegion();
 }
 
-void TForm1::setOuterWidth(int width) {
+void DisplayWindow::setOuterWidth(int width) {
   resize(width - (frameGeometry().width() - this->width()), height());
   outerWidthToReach_ = width;
 }
 
-void TForm1::reachOuterWidth() {
+void DisplayWindow::reachOuterWidth() {
   if (!outerWidthToReach_) return;
   const int frameExtra = frameGeometry().width() - width();
   if (frameExtra == 0) return;

@@ -1,8 +1,8 @@
 #pragma once
-// The main window Form1: a resizable tool window that shows the drawing
+// The display's window: a resizable tool window that shows the drawing
 // surface stretched over its client area, and the owner of everything that
-// runs: the flight state, CurrentPage, Transport, both listeners, the canvas,
-// the sprites and the frame timer.
+// runs: the flight state, the page shown, the transport word of the settings,
+// both listeners, the drawing surface, the sprites and the frame timer.
 
 #include <QImage>
 #include <QRegion>
@@ -34,26 +34,15 @@ class StartupFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TForm1 : public QWidget, private FrameWindow {
+class DisplayWindow : public QWidget, private FrameWindow {
   Q_OBJECT
  public:
-  // Builds the window with the TCP listener on, then runs FormCreate. Throws
+  // Builds the window with the TCP listener on, then starts it up. Throws
   // StartupFailure when the TCP port, the surface or the artwork fails.
-  TForm1();
+  DisplayWindow();
 
-  // Settings, listener, caption, page, flight state, surface and artwork,
-  // frame timer, text renderers and sprites, in that order.
-  void FormCreate();
-  // Saves the settings; false (after telling the user) when the file could
-  // not be written out, and the window then stays open.
-  bool FormClose();
-  void OmegaTimer1Timer();
-  // Page selection offered by name; nothing is bound to them.
-  void Button_TOClick();
-  void Button_PILClick();
-
-  // Shows the window after FormCreate, centring it when the settings fell back.
-  void showAfterCreate();
+  // Shows the started window, centred when the settings fell back.
+  void showPlaced();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,19 +57,26 @@ class TForm1 : public QWidget, private FrameWindow {
   void pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) override;
   void showDrawnFrame();
 
+  // Settings, listener, caption, page, flight state, surface and artwork,
+  // frame timer, text renderers and sprites, in that order.
+  void startUp();
+  // Saves the settings; false (after telling the user) when the file could
+  // not be written out, and the window then stays open.
+  bool saveSettings();
+  void runFrame();
   void readSettings();
   void setOuterWidth(int width);
   void reachOuterWidth();
 
   FlightState flightState_;
-  int CurrentPage = 0;
-  std::string Transport;
+  int page_ = 0;
+  std::string transportWord_;
   ErrorReport errorReport_;
   TelemetryIntake intake_;
-  QPainterCanvas OmegaScreen1;
-  TcpListener ServerSocket1;
-  UdpListener UDPServer;
-  FrameTimer OmegaTimer1;
+  QPainterCanvas surface_;
+  TcpListener tcpListener_;
+  UdpListener udpListener_;
+  FrameTimer frameTimer_;
   std::optional<FlightPageSprites> sprites_;
   QImage shown_;  // the last finished frame
   int opacity_ = kOpaque;
