@@ -32,14 +32,8 @@ QString FromUtf8(std::string_view text) {
 DisplayWindow::DisplayWindow()
     : QWidget(nullptr, kWindowFlags),
       errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
-      intake_(flightState_),
       surface_(DefaultArtworkDirectories()),
-      tcpListener_(
-          kTcpTelemetryPort, [this](std::string_view line) { intake_.takeTcpLine(line); },
-          [this](const std::string& message) { errorReport_.report(message); }),
-      udpListener_(
-          kUdpTelemetryPort, [this](std::string_view datagram) { intake_.takeUdpDatagram(datagram); },
-          [this](const std::string& message) { errorReport_.report(message); }),
+      telemetry_(flightState_, [this](const std::string& message) { errorReport_.report(message); }),
       frameTimer_([this] { runFrame(); }) {
   setWindowTitle(FromUtf8(kDesignedCaption));
   // Every pixel is painted from the surface; nothing needs clearing first.
@@ -55,19 +49,16 @@ DisplayWindow::DisplayWindow()
     // reaches the screen.
     shown_ = surface;
   });
-  if (!tcpListener_.setActive(true)) throw StartupFailure("The telemetry port cannot be opened");
+  if (!telemetry_.setActive(Transport::Tcp, true)) throw StartupFailure("The telemetry port cannot be opened");
   startUp();
 }
 
 void DisplayWindow::startUp() {
   readSettings();
-  if (transportWord_ == kTransportTcp) {
-    tcpListener_.setActive(true);
-    udpListener_.setActive(false);
-  } else if (transportWord_ == kTransportUdp) {
-    tcpListener_.setActive(false);
+  // Any other word leaves the TCP listener on; the caption shows it as written.
+  if (const std::optional<Transport> transport = TransportNamed(transportWord_)) {
     // The window is still shown, empty: no surface, no frames, no telemetry.
-    if (!udpListener_.setActive(true)) return;
+    if (!telemetry_.listenOnly(*transport)) return;
   }
   setWindowTitle(windowTitle() + ' ' + FromUtf8(transportWord_));
   page_ = kFlightPage;
@@ -98,7 +89,7 @@ void DisplayWindow::readSettings() {
   setOuterWidth(kFallbackWidth);
   resize(width(), kFallbackHeight);
   page_ = kFlightPage;
-  transportWord_ = kTransportTcp;
+  transportWord_ = SettingsWord(Transport::Tcp);
 }
 
 bool DisplayWindow::saveSettings() {

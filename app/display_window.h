@@ -2,7 +2,7 @@
 // The display's window: a resizable tool window that shows the drawing
 // surface stretched over its client area, and the owner of everything that
 // runs: the flight state, the page shown, the transport word of the settings,
-// both listeners, the drawing surface, the sprites and the frame timer.
+// the telemetry input, the drawing surface, the sprites and the frame timer.
 
 #include <QImage>
 #include <QRegion>
@@ -20,9 +20,7 @@
 #include "display/frame.h"
 #include "display/qt/qpainter_canvas.h"
 #include "telemetry/flight_state.h"
-#include "telemetry/qt/tcp_listener.h"
-#include "telemetry/qt/udp_listener.h"
-#include "telemetry/telemetry_intake.h"
+#include "telemetry/qt/telemetry_input.h"
 
 namespace mfi {
 
@@ -72,10 +70,8 @@ class DisplayWindow : public QWidget, private FrameWindow {
   int page_ = 0;
   std::string transportWord_;
   ErrorReport errorReport_;
-  TelemetryIntake intake_;
   QPainterCanvas surface_;
-  TcpListener tcpListener_;
-  UdpListener udpListener_;
+  TelemetryInput telemetry_;
   FrameTimer frameTimer_;
   std::optional<FlightPageSprites> sprites_;
   QImage shown_;  // the last finished frame

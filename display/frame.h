@@ -9,6 +9,9 @@
 
 namespace mfi {
 
+// The page that is drawn; any other page number shows the cleared surface.
+inline constexpr int kFlightPage = 1;
+
 inline constexpr std::chrono::milliseconds kFramePause{33};
 inline constexpr double kHeightDivisor = 1.6;
 inline constexpr double kFadeThreshold = 6.0;

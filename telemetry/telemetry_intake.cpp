@@ -4,14 +4,9 @@
 
 namespace mfi {
 
-void TelemetryIntake::takeUdpDatagram(std::string_view datagram) {
-  lastUdpText_.assign(datagram);
-  Parse(lastUdpText_, state_);
-}
-
-void TelemetryIntake::takeTcpLine(std::string_view line) {
-  lastTcpText_.assign(line);
-  Parse(lastTcpText_, state_);
+void TelemetryIntake::take(std::string_view arrival) {
+  lastText_.assign(arrival);
+  Parse(lastText_, state_);
 }
 
 }  // namespace mfi

@@ -1,5 +1,5 @@
 #pragma once
-// Where both listeners deliver: keeps the last text of each transport and
+// Where every listener delivers: keeps the text of the last arrival and
 // parses it into the flight state.
 
 #include <string>
@@ -13,18 +13,15 @@ class TelemetryIntake {
  public:
   explicit TelemetryIntake(FlightState& state) : state_(state) {}
 
-  // One UDP datagram, its bytes unchanged.
-  void takeUdpDatagram(std::string_view datagram);
-  // One complete line from a TCP connection's framer.
-  void takeTcpLine(std::string_view line);
+  // One arrival: a UDP datagram's bytes unchanged, or one complete line from
+  // a TCP connection's framer.
+  void take(std::string_view arrival);
 
-  const std::string& lastUdpText() const { return lastUdpText_; }
-  const std::string& lastTcpText() const { return lastTcpText_; }
+  const std::string& lastText() const { return lastText_; }
 
  private:
   FlightState& state_;
-  std::string lastUdpText_;
-  std::string lastTcpText_;
+  std::string lastText_;
 };
 
 }  // namespace mfi

@@ -45,6 +45,7 @@
 #include "bench/bench_stats.h"
 #include "bench/qt/flight_states.h"
 #include "telemetry/telemetry_parser.h"
+#include "telemetry/telemetry_ports.h"
 #include "tools/send/telemetry_line.h"
 
 namespace mfi::bench {

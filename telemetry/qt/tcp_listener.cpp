@@ -29,7 +29,7 @@ constexpr qint64 kReadBytesPerTurn = 64 * 1024;
 struct TcpListener::Impl {
   TcpListener* owner;
   quint16 port;
-  LineHandler onLine;
+  ArrivalHandler onLine;
   ErrorHandler onError;
   QTcpServer* server;
   std::unordered_map<QTcpSocket*, TcpLineFramer> connections;
@@ -42,7 +42,7 @@ struct TcpListener::Impl {
   void onConnectionError(QTcpSocket* socket, QAbstractSocket::SocketError error);
 };
 
-TcpListener::TcpListener(quint16 port, LineHandler onLine, ErrorHandler onError, QObject* parent)
+TcpListener::TcpListener(quint16 port, ArrivalHandler onLine, ErrorHandler onError, QObject* parent)
     : QObject(parent),
       impl_(new Impl{this, port, std::move(onLine), std::move(onError), new QTcpServer(this), {}}) {
   impl_->server->setListenBacklogSize(kListenBacklog);

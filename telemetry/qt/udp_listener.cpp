@@ -26,7 +26,7 @@ constexpr int kTurnDatagrams = 1000;
 struct UdpListener::Impl {
   UdpListener* owner;
   quint16 port;
-  DatagramHandler onDatagram;
+  ArrivalHandler onDatagram;
   ErrorHandler onError;
   QUdpSocket* socket = nullptr;
   bool turnQueued = false;
@@ -37,7 +37,7 @@ struct UdpListener::Impl {
   void queueTurn();
 };
 
-UdpListener::UdpListener(quint16 port, DatagramHandler onDatagram, ErrorHandler onError, QObject* parent)
+UdpListener::UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, QObject* parent)
     : QObject(parent), impl_(new Impl{this, port, std::move(onDatagram), std::move(onError)}) {}
 
 UdpListener::~UdpListener() { delete impl_; }

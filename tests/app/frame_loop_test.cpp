@@ -14,6 +14,8 @@
 namespace mfi {
 namespace {
 
+constexpr int kTacticalPage = 2;
+
 // A window that records what the frame does to it, and when: the number of
 // canvas operations already recorded at that moment.
 class FakeWindow : public FrameWindow {

@@ -186,13 +186,13 @@ class HostileTelemetryTest : public NetTest {
   UdpListener udp_{udpPort_,
                    [this](std::string_view datagram) {
                      arrivals_.emplace_back(datagram);
-                     intake.takeUdpDatagram(datagram);
+                     intake.take(datagram);
                    },
                    recordError()};
   TcpListener tcp_{tcpPort_,
                    [this](std::string_view line) {
                      arrivals_.emplace_back(line);
-                     intake.takeTcpLine(line);
+                     intake.take(line);
                    },
                    recordError()};
   QUdpSocket udpSender_;
@@ -257,7 +257,7 @@ class TcpLoadTest : public NetTest {
   TcpListener listener_{port_,
                         [this](std::string_view line) {
                           inspect_(line);
-                          intake.takeTcpLine(line);
+                          intake.take(line);
                           handled_.fetch_add(1);
                         },
                         recordError()};

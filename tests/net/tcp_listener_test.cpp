@@ -43,7 +43,7 @@ class TcpListenerTest : public NetTest {
   TcpListener listener_{port_,
                         [this](std::string_view line) {
                           lines_.emplace_back(line);
-                          intake.takeTcpLine(line);
+                          intake.take(line);
                         },
                         recordError()};
 };

@@ -31,7 +31,7 @@ class UdpListenerTest : public NetTest {
   UdpListener listener_{port_,
                         [this](std::string_view datagram) {
                           seen_.emplace_back(datagram);
-                          intake.takeUdpDatagram(datagram);
+                          intake.take(datagram);
                         },
                         recordError()};
 
@@ -44,7 +44,7 @@ TEST_F(UdpListenerTest, LineReachesTheFlightState) {
   send(TelemetryLine(7));
   ASSERT_TRUE(arrived(1));
   EXPECT_EQ(state, StateAfter(TelemetryLine(7)));
-  EXPECT_EQ(intake.lastUdpText(), TelemetryLine(7));
+  EXPECT_EQ(intake.lastText(), TelemetryLine(7));
   EXPECT_TRUE(errors.empty());
 }
 
@@ -75,7 +75,7 @@ TEST_F(UdpListenerTest, EmptyDatagramArrivesEmptyAndChangesNothing) {
   send("");
   ASSERT_TRUE(arrived(2));
   EXPECT_EQ(seen_[1], "");
-  EXPECT_EQ(intake.lastUdpText(), "");
+  EXPECT_EQ(intake.lastText(), "");
   EXPECT_EQ(state, before);
 }
 

@@ -74,7 +74,7 @@ class UdpLoadTest : public NetTest {
                           }
                           ++parsed_;
                           lastSeen_.assign(datagram);
-                          intake.takeUdpDatagram(datagram);
+                          intake.take(datagram);
                         },
                         recordError()};
 

@@ -47,7 +47,7 @@ bool readArrivals(const std::string& path, TelemetryIntake& intake) {
   std::string line;
   while (std::getline(*in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    intake.takeUdpDatagram(line);
+    intake.take(line);
   }
   return true;
 }
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   state.setStartValues();
   const int currentPage = kFlightPage;
   TelemetryIntake intake(state);
-  for (const std::string& line : options->lines) intake.takeUdpDatagram(line);
+  for (const std::string& line : options->lines) intake.take(line);
   if (options->input && !readArrivals(*options->input, intake)) {
     std::fprintf(stderr, "mfi-render: cannot read %s\n", options->input->c_str());
     return 1;
