@@ -8,12 +8,8 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <thread>
 
-#include "app/changed_area.h"
-#include "app/frame_loop.h"
 #include "app/settings_file.h"
-#include "display/page_context.h"
 #include "display/qt/row_bands.h"
 
 namespace mfi {
@@ -34,21 +30,11 @@ DisplayWindow::DisplayWindow()
       errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
       surface_(DefaultArtworkDirectories()),
       telemetry_(flightState_, [this](const std::string& message) { errorReport_.report(message); }),
-      frameTimer_([this] { runFrame(); }) {
+      frames_(*this, outerSize_, surface_, errorReport_) {
   setWindowTitle(FromUtf8(kDesignedCaption));
-  // Every pixel is painted from the surface; nothing needs clearing first.
+  // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  // Runs on the drawing thread, while the GUI thread is held by the pause.
-  surface_.setFrameSink([this](const QImage& surface) {
-    drawnChange_ = ChangedTiles(shown_, surface);
-    // A picture that stands still (no telemetry, a paused simulator) needs no paint.
-    if (drawnChange_.isEmpty()) return;
-    // Shared, not copied: the canvas starts each frame on pixels of its own
-    // once the last ones are shared, so a frame that fails half-way never
-    // reaches the screen.
-    shown_ = surface;
-  });
   if (!telemetry_.setActive(Transport::Tcp, true)) throw StartupFailure("The telemetry port cannot be opened");
   startUp();
 }
@@ -66,27 +52,28 @@ void DisplayWindow::startUp() {
   try {
     surface_.OpenSurface();
     surface_.LoadArtwork();
-    frameTimer_.setEnabled(true);
     SetUpTextRenderers(surface_);
     sprites_ = CreateSprites(surface_);
+    frames_.start(PageContext{flightState_, surface_, *sprites_}, page_);
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
-    frameTimer_.setEnabled(false);
+    frames_.stop();
     ShowErrorBox(this, kStartupErrorCaption, error.what());
     throw StartupFailure(error.what());
   }
 }
 
 void DisplayWindow::readSettings() {
-  if (const std::optional<Settings> settings = ReadSettingsFile(kSettingsFileName)) {
+  FileOperations files;
+  if (const std::optional<Settings> settings = ReadSettingsFile(kSettingsFileName, files)) {
     move(settings->left, settings->top);
-    setOuterWidth(settings->width);
+    outerSize_.setWidth(settings->width);
     page_ = settings->page;
     transportWord_ = settings->transport;
     return;
   }
   centreAtShow_ = true;
-  setOuterWidth(kFallbackWidth);
+  outerSize_.setWidth(kFallbackWidth);
   resize(width(), kFallbackHeight);
   page_ = kFlightPage;
   transportWord_ = SettingsWord(Transport::Tcp);
@@ -102,12 +89,6 @@ bool DisplayWindow::saveSettings() {
   return false;
 }
 
-void DisplayWindow::runFrame() {
-  reachOuterWidth();
-  PageContext page{flightState_, surface_, *sprites_};
-  RunReportedFrame(*this, page, page_, errorReport_);
-}
-
 void DisplayWindow::showPlaced() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (centreAtShow_ && screen != nullptr) {
@@ -121,11 +102,12 @@ void DisplayWindow::showPlaced() {
 
 void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (shown_.isNull()) {
+  const QImage& picture = frames_.picture();
+  if (picture.isNull()) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  // The surface is opaque: copying it is the same as blending it, and cheaper.
+  // The picture is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // Only what changed is stretched, rectangle by rectangle and in bands of
@@ -134,7 +116,7 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
   for (const QRect& part : event->region()) {
     for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
       painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
-      painter.drawImage(rect(), shown_);
+      painter.drawImage(rect(), picture);
     }
   }
 }
@@ -145,53 +127,10 @@ void DisplayWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  frameTimer_.setEnabled(false);
+  frames_.stop();
   // A tool window does not count as the application's last window: closing it
   // would not end the event loop by itself.
   QCoreApplication::exit(0);
-}
-
-int DisplayWindow::outerWidth() const { return frameGeometry().width(); }
-
-void DisplayWindow::setOuterHeight(int height) {
-  const int frameExtra = frameGeometry().height() - this->height();
-  const int clientHeight = height - frameExtra;
-  if (clientHeight != this->height()) resize(width(), clientHeight);
-}
-
-void DisplayWindow::setOpacity(int opacity) { drawnOpacity_ = opacity; }
-
-void DisplayWindow::pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) {
-  drawing_.start(draw);
-  std::this_thread::sleep_for(pause);
-  const std::exception_ptr error = drawing_.wait();
-  showDrawnFrame();
-  if (error) std::rethrow_exception(error);
-}
-
-void DisplayWindow::showDrawnFrame() {
-  if (drawnOpacity_ != opacity_) {
-    opacity_ = drawnOpacity_;
-    setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
-  }
-  if (drawnChange_.isEmpty()) return;
-  // Shown now, as the frame's last phase, rather than from a later turn of
-  // the event loop, where the next frame could come first.
-  repaint(WindowArea(drawnChange_, shown_.size(), size()));
-  drawnChange_ = QRegion();
-}
-
-void DisplayWindow::setOuterWidth(int width) {
-  resize(width - (frameGeometry().width() - this->width()), height());
-  outerWidthToReach_ = width;
-}
-
-void DisplayWindow::reachOuterWidth() {
-  if (!outerWidthToReach_) return;
-  const int frameExtra = frameGeometry().width() - width();
-  if (frameExtra == 0) return;
-  resize(*outerWidthToReach_ - frameExtra, height());
-  outerWidthToReach_.reset();
 }
 
 }  // namespace mfi

@@ -1,6 +1,7 @@
 #include "display/frame.h"
 
 #include <cmath>
+#include <exception>
 
 #include "display/conversions.h"
 #include "display/flight_page.h"
@@ -19,16 +20,19 @@ int FadeOpacity(double normalLoad) {
   return opacity > kOpaque ? kOpaque : static_cast<int>(opacity);
 }
 
-void RunFrame(FrameWindow& window, PageContext& page, int currentPage) {
-  window.setOuterHeight(LockedHeight(window.outerWidth()));
-  window.pauseThenDraw(kFramePause, [&] {
+Frame DrawFrame(PageContext& page, int pageNumber) {
+  Frame frame;
+  try {
     page.canvas.ClearFrame(255, 255, 255, 255);
     page.canvas.BeginFrame();
     page.canvas.SetSmoothing(true);
-    window.setOpacity(FadeOpacity(page.state.NormalLoad));
-    if (currentPage == kFlightPage) DrawFlightPage(page);
+    frame.opacity = FadeOpacity(page.state.NormalLoad);
+    if (pageNumber == kFlightPage) DrawFlightPage(page);
     page.canvas.EndFrame();
-  });
+  } catch (const std::exception& error) {
+    frame.error = error.what();
+  }
+  return frame;
 }
 
 }  // namespace mfi

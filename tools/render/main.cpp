@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/frame_error.h"
 #include "display/qt/qpainter_canvas.h"
 #include "display/recording_canvas.h"
 #include "telemetry/telemetry_intake.h"
@@ -22,19 +22,6 @@
 namespace {
 
 using namespace mfi;
-
-// The window stands still here: no height lock, no pause; the fade is reported.
-class ReportingWindow : public FrameWindow {
- public:
-  explicit ReportingWindow(RecordingCanvas& recorder) : recorder_(recorder) {}
-  int outerWidth() const override { return kSurfaceWidth; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int opacity) override { recorder_.recordOpacity(opacity); }
-  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
-
- private:
-  RecordingCanvas& recorder_;
-};
 
 bool readArrivals(const std::string& path, TelemetryIntake& intake) {
   std::ifstream file;
@@ -61,6 +48,15 @@ void printState(const FlightState& state, int currentPage) {
   }
   json += "\"CurrentPage\":" + std::to_string(currentPage) + "}";
   std::puts(json.c_str());
+}
+
+// The last frame's operations, with its fade where the frame works it out:
+// right after smoothing is switched on.
+void printOps(const std::vector<RecordedOp>& ops, const Frame& frame) {
+  for (const RecordedOp& op : ops) {
+    std::puts(OpToJson(op).c_str());
+    if (std::holds_alternative<SmoothingOp>(op) && frame.opacity) std::puts(OpToJson(OpacityOp{*frame.opacity}).c_str());
+  }
 }
 
 }  // namespace
@@ -98,22 +94,20 @@ int main(int argc, char** argv) {
   SetUpTextRenderers(recorder);
   FlightPageSprites sprites = CreateSprites(recorder);
   PageContext page{state, recorder, sprites};
-  ReportingWindow window(recorder);
 
+  // The window stands still here: no height lock, no pause; the fade is reported.
+  Frame last;
   for (int frame = 0; frame < options->frames; ++frame) {
     recorder.clearOps();
-    try {
-      RunFrame(window, page, currentPage);
-    } catch (const FrameError& error) {
-      recorder.recordError(error.what());
-      std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, error.what());
+    last = DrawFrame(page, currentPage);
+    if (last.error) {
+      recorder.recordError(*last.error);
+      std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, last.error->c_str());
     }
   }
 
   if (options->printState) printState(state, currentPage);
-  if (options->printOps) {
-    for (const RecordedOp& op : recorder.ops()) std::puts(OpToJson(op).c_str());
-  }
+  if (options->printOps) printOps(recorder.ops(), last);
   if (options->pngPath && !painterCanvas.surface().save(QString::fromStdString(*options->pngPath), "PNG")) {
     std::fprintf(stderr, "mfi-render: cannot write %s\n", options->pngPath->c_str());
     return 1;
