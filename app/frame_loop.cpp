@@ -15,9 +15,11 @@ namespace mfi {
 FrameLoop::FrameLoop(QWidget& window, OuterSize& outerSize, QPainterCanvas& surface, ErrorReport& report)
     : window_(window), outerSize_(outerSize), surface_(surface), report_(report), timer_([this] { runFrame(); }) {}
 
-void FrameLoop::start(const PageContext& page, int pageNumber) {
+void FrameLoop::start(const PageContext& page, int pageNumber, bool lockHeight, std::function<bool()> isStale) {
   page_.emplace(page);
   pageNumber_ = pageNumber;
+  lockHeight_ = lockHeight;
+  isStale_ = std::move(isStale);
   timer_.setEnabled(true);
 }
 
@@ -28,13 +30,14 @@ void FrameLoop::runFrame() {
   // A message box's nested event loop still delivers timer ticks; a frame
   // then could only fail again behind it.
   if (report_.isOpen()) return;
-  outerSize_.setHeight(LockedHeight(outerSize_.width()));
+  if (lockHeight_) outerSize_.setHeight(LockedHeight(outerSize_.width()));
+  const bool stale = isStale_ && isStale_();
   // Nothing the drawing reads can change while the GUI thread is held by the
   // pause, so the picture is drawn during the pause instead of after it.
   Frame frame;
   QRegion changed;
   const std::function<void()> draw = [&] {
-    frame = DrawFrame(*page_, pageNumber_);
+    frame = DrawFrame(*page_, pageNumber_, stale);
     if (frame.error) return;
     changed = ChangedTiles(shown_, surface_.surface());
     // A picture that stands still (no telemetry, a paused simulator) needs no paint.

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 #include "app/drawing_thread.h"
@@ -28,8 +29,10 @@ class FrameLoop {
   // `page` draws on `surface`; everything given must outlive the loop.
   FrameLoop(QWidget& window, OuterSize& outerSize, QPainterCanvas& surface, ErrorReport& report);
 
-  // Runs frames of page `pageNumber` from the event loop from now on.
-  void start(const PageContext& page, int pageNumber);
+  // Runs frames of page `pageNumber` from the event loop from now on. A
+  // window that fills its screen keeps its height; `isStale`, when given,
+  // tells each frame whether to mark the page as no longer fed.
+  void start(const PageContext& page, int pageNumber, bool lockHeight = true, std::function<bool()> isStale = {});
   void stop();
 
   // One frame, now. Started only.
@@ -47,6 +50,8 @@ class FrameLoop {
   ErrorReport& report_;
   std::optional<PageContext> page_;
   int pageNumber_ = kFlightPage;
+  bool lockHeight_ = true;
+  std::function<bool()> isStale_;
   QImage shown_;
   int opacity_ = kOpaque;
   FrameTimer timer_;

@@ -35,8 +35,9 @@ int FadeOpacity(double normalLoad);
 
 // Draws one frame on the page's canvas: clear to opaque white, begin,
 // smoothing on, the fade, the flight page when `pageNumber` is kFlightPage,
-// end. An error a step raises ends the frame at that step, without EndFrame,
-// and comes back in the result.
-Frame DrawFrame(PageContext& page, int pageNumber);
+// the mark "НЕТ ДАННЫХ" (no data) over it when `stale`, end. An error a step
+// raises ends the frame at that step, without EndFrame, and comes back in
+// the result.
+Frame DrawFrame(PageContext& page, int pageNumber, bool stale = false);
 
 }  // namespace mfi

@@ -5,6 +5,7 @@
 namespace mfi {
 
 void TelemetryIntake::take(std::string_view arrival) {
+  ++arrivals_;
   lastText_.assign(arrival);
   Parse(lastText_, state_);
 }

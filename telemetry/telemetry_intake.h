@@ -2,6 +2,7 @@
 // Where every listener delivers: keeps the text of the last arrival and
 // parses it into the flight state.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,13 @@ class TelemetryIntake {
   void take(std::string_view arrival);
 
   const std::string& lastText() const { return lastText_; }
+  // How many arrivals have been taken.
+  std::uint64_t arrivals() const { return arrivals_; }
 
  private:
   FlightState& state_;
   std::string lastText_;
+  std::uint64_t arrivals_ = 0;
 };
 
 }  // namespace mfi

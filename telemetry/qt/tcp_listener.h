@@ -3,6 +3,7 @@
 // connection's bytes into lines with that connection's own framer, and hands
 // the completed lines over in order. Everything runs on the GUI thread.
 
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
@@ -18,7 +19,9 @@ namespace mfi {
 class TcpListener : public QObject, public Listener {
   Q_OBJECT
  public:
-  TcpListener(quint16 port, ArrivalHandler onLine, ErrorHandler onError, QObject* parent = nullptr);
+  // Listens on `address` (every IPv4 interface by default) and `port`.
+  TcpListener(quint16 port, ArrivalHandler onLine, ErrorHandler onError,
+              const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4), QObject* parent = nullptr);
   ~TcpListener() override;
 
   // Switching on binds all IPv4 interfaces with a backlog of 5; a failure is

@@ -3,6 +3,9 @@
 #include <array>
 #include <cassert>
 
+#include <QHostAddress>
+#include <QString>
+
 #include "telemetry/qt/tcp_listener.h"
 #include "telemetry/qt/udp_listener.h"
 #include "telemetry/telemetry_ports.h"
@@ -14,13 +17,14 @@ struct TransportEntry {
   Transport transport;
   std::string_view settingsWord;
   std::uint16_t defaultPort;
-  std::unique_ptr<Listener> (*makeListener)(std::uint16_t port, Listener::ArrivalHandler, Listener::ErrorHandler);
+  std::unique_ptr<Listener> (*makeListener)(std::uint16_t port, Listener::ArrivalHandler, Listener::ErrorHandler,
+                                            const QHostAddress& address);
 };
 
 template <typename ListenerType>
 std::unique_ptr<Listener> Make(std::uint16_t port, Listener::ArrivalHandler onArrival,
-                               Listener::ErrorHandler onError) {
-  return std::make_unique<ListenerType>(port, std::move(onArrival), std::move(onError));
+                               Listener::ErrorHandler onError, const QHostAddress& address) {
+  return std::make_unique<ListenerType>(port, std::move(onArrival), std::move(onError), address);
 }
 
 // Every transport, once. A new one is its listener's file and a row here.
@@ -52,13 +56,16 @@ std::string_view SettingsWord(Transport transport) { return EntryOf(transport).s
 
 std::uint16_t DefaultPort(Transport transport) { return EntryOf(transport).defaultPort; }
 
-TelemetryInput::TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports)
+TelemetryInput::TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports,
+                               const std::optional<std::string>& address)
     : intake_(state) {
+  const QHostAddress listenOn = address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::AnyIPv4);
   for (const TransportEntry& entry : kTransports) {
     const auto chosen = ports.find(entry.transport);
     const std::uint16_t port = chosen == ports.end() ? entry.defaultPort : chosen->second;
-    listeners_.push_back(
-        entry.makeListener(port, [this](std::string_view arrival) { intake_.take(arrival); }, onError));
+    ports_.push_back(port);
+    listeners_.push_back(entry.makeListener(
+        port, [this](std::string_view arrival) { intake_.take(arrival); }, onError, listenOn));
   }
 }
 
@@ -69,6 +76,8 @@ Listener& TelemetryInput::listener(Transport transport) const { return *listener
 bool TelemetryInput::setActive(Transport transport, bool active) { return listener(transport).setActive(active); }
 
 bool TelemetryInput::isActive(Transport transport) const { return listener(transport).isActive(); }
+
+std::uint16_t TelemetryInput::port(Transport transport) const { return ports_[IndexOf(transport)]; }
 
 bool TelemetryInput::listenOnly(Transport transport) {
   for (const TransportEntry& entry : kTransports) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,9 @@ class TelemetryInput {
 
   // Every transport's listener on its port, all switched off. Arrivals are
   // parsed into `state`; the listeners' errors go to `onError`.
-  TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports = {});
+  // Listeners take `address` only when given, every IPv4 interface otherwise.
+  TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports = {},
+                 const std::optional<std::string>& address = std::nullopt);
   ~TelemetryInput();
   TelemetryInput(const TelemetryInput&) = delete;
   TelemetryInput& operator=(const TelemetryInput&) = delete;
@@ -41,6 +44,7 @@ class TelemetryInput {
   // on (the error has been reported).
   bool setActive(Transport transport, bool active);
   bool isActive(Transport transport) const;
+  std::uint16_t port(Transport transport) const;
   // Switches every other listener off, then that of `transport` on.
   bool listenOnly(Transport transport);
 
@@ -50,6 +54,7 @@ class TelemetryInput {
   Listener& listener(Transport transport) const;
 
   TelemetryIntake intake_;
+  std::vector<std::uint16_t> ports_;                  // in the table's order
   std::vector<std::unique_ptr<Listener>> listeners_;  // in the table's order
 };
 

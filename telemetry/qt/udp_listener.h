@@ -3,6 +3,7 @@
 // on the GUI thread, in arrival order, in bounded turns so that a flood never
 // starves the frames.
 
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
@@ -16,7 +17,9 @@ namespace mfi {
 class UdpListener : public QObject, public Listener {
   Q_OBJECT
  public:
-  UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, QObject* parent = nullptr);
+  // Listens on `address` (every IPv4 interface by default) and `port`.
+  UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError,
+              const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4), QObject* parent = nullptr);
   ~UdpListener() override;
 
   // Switching on binds all IPv4 interfaces; a failure is reported ("Could not

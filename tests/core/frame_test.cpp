@@ -103,6 +103,28 @@ TEST_F(DrawnFrame, GivesTheFadeOfTheLoadFactorItDrew) {
   }
 }
 
+TEST_F(DrawnFrame, AStaleFrameEndsWithTheNoDataMarkOverThePage) {
+  const std::vector<std::string> plain = draw();
+  for (const int pageNumber : {kFlightPage, kTacticalPage}) {
+    canvas.clearOps();
+    PageContext page{state, canvas, sprites};
+    frame = DrawFrame(page, pageNumber, true);
+    std::vector<std::string> ops;
+    for (const RecordedOp& op : canvas.ops()) ops.push_back(OpToJson(op));
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_NE(ops[ops.size() - 3].find(R"("op":"box")"), std::string::npos) << ops[ops.size() - 3];
+    EXPECT_NE(ops[ops.size() - 2].find(R"("colour":"FFFFFFFF","text":"НЕТ ДАННЫХ")"), std::string::npos)
+        << ops[ops.size() - 2];
+    EXPECT_EQ(ops.back(), R"({"op":"end"})");
+    if (pageNumber == kFlightPage) {
+      EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.end() - 3),
+                std::vector<std::string>(plain.begin(), plain.end() - 1))
+          << "the page under the mark is the page without it";
+    }
+  }
+  EXPECT_EQ(draw(), plain) << "the mark goes with the next frame that is fed";
+}
+
 TEST_F(DrawnFrame, AnErrorStopsTheFrameWhereItWasRaisedAndTheNextIsWhole) {
   for (const bool standardError : {false, true}) {
     canvas.failSmoothing = "Value out of range";

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/version.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "display/qt/qpainter_canvas.h"
@@ -67,6 +68,14 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(render::kUsage, stderr);
     return 2;
+  }
+  if (options->help) {
+    std::printf("%s\n%s", render::kUsage, render::kHelp);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("mfi-render %s\n", kProjectVersion);
+    return 0;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
