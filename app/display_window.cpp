@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -160,6 +161,9 @@ void DisplayWindow::showPlaced() {
     placedAt_ = pos();
   }
   if (options_.fullScreenOn != nullptr) {
+    // The screen is chosen on the native window: on Wayland a position would not choose it.
+    create();
+    windowHandle()->setScreen(options_.fullScreenOn);
     setGeometry(options_.fullScreenOn->geometry());
     showFullScreen();
     return;
