@@ -1,12 +1,14 @@
 #include "telemetry/qt/telemetry_input.h"
 
 #include <QHostAddress>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -83,6 +85,26 @@ TEST_F(TelemetryInputTest, ListeningOnlyOnTcpTakesLinesFromItsPort) {
   const std::string line = TelemetryLine(4);
   sender.write(line.data(), static_cast<qint64>(line.size()));
   ASSERT_TRUE(spinUntil([&] { return state == StateAfter(line); }));
+}
+
+TEST_F(TelemetryInputTest, ListensOnTheGivenAddressOnlyOrOnEveryInterface) {
+  // Another loopback address can take the same port only while the listener
+  // keeps to its own address.
+  const auto portTakenBeside = [](quint16 port) {
+    QTcpServer beside;
+    return !beside.listen(QHostAddress(QStringLiteral("127.0.0.2")), port);
+  };
+  struct Case {
+    std::optional<std::string> address;
+    bool everyInterface;
+  };
+  for (const Case& c : {Case{"127.0.0.1", false}, Case{std::nullopt, true}}) {
+    const quint16 port = FreeTcpPort();
+    TelemetryInput input(state, recordError(), {{Transport::Tcp, port}}, c.address);
+    ASSERT_TRUE(input.setActive(Transport::Tcp, true));
+    EXPECT_EQ(input.port(Transport::Tcp), port);
+    EXPECT_EQ(portTakenBeside(port), c.everyInterface) << c.address.value_or("every interface");
+  }
 }
 
 TEST_F(TelemetryInputTest, APortInUseIsReportedAndLeavesTheListenerOff) {
