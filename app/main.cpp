@@ -3,28 +3,136 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QScreen>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
-#include "app/main_window.h"
+#include "app/command_line.h"
+#include "app/display_window.h"
 #include "app/termination_signals.h"
+#include "app/version.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+int RefuseUsage(const std::string& message) {
+  std::fprintf(stderr, "mfi: %s\n%s", message.c_str(), mfi::kUsage);
+  return kUsageStatus;
+}
+
+// On a Wayland desktop a window can neither place itself nor fade: run on X11
+// (XWayland) there, unless the user chose a Qt platform.
+void PreferX11(const mfi::CommandLine& line) {
+  const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !line.qtArguments.empty();
+  if (!platformChosen && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+  }
+}
+
+// The settings file in the user's configuration folder, which is created; nothing when it cannot be.
+std::optional<std::string> UserSettingsPath() {
+  // $XDG_CONFIG_HOME, or ~/.config when it is unset.
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) return std::nullopt;
+  const QString folder = base + QStringLiteral("/zelvar-mfi");
+  if (!QDir().mkpath(folder)) return std::nullopt;
+  return (folder + QStringLiteral("/") + QString::fromUtf8(mfi::kSettingsFileName)).toStdString();
+}
+
+QScreen* ScreenNamed(const std::string& name) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name().toStdString() == name) return screen;
+  }
+  return nullptr;
+}
+
+std::string ScreenNames() {
+  std::string names;
+  for (const QScreen* screen : QGuiApplication::screens()) names += (names.empty() ? "" : ", ") + screen->name().toStdString();
+  return names;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  // Before any thread exists, so that every thread leaves the signals to the window.
+  // Before any thread exists, so that every thread leaves the signals to the
+  // window; watched from the start, so that a request to end is heard even
+  // while a start-up error is on the screen.
   mfi::TerminationSignals termination;
+
+  const auto parsed = mfi::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* refused = std::get_if<mfi::UsageError>(&parsed)) return RefuseUsage(refused->message);
+  const mfi::CommandLine& line = std::get<mfi::CommandLine>(parsed);
+  if (line.help) {
+    std::fputs(mfi::kUsage, stdout);
+    return EXIT_SUCCESS;
+  }
+  if (line.version) {
+    std::printf("mfi %s\n", mfi::kProjectVersion);
+    return EXIT_SUCCESS;
+  }
+
+  PreferX11(line);
   // Window sizes and positions are screen pixels whatever the pixel density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  QApplication application(argc, argv);
+  // Qt sees its own options only.
+  std::vector<char*> qtArgv = {argv[0]};
+  std::vector<std::string> qtArguments = line.qtArguments;
+  for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+  QApplication application(qtArgc, qtArgv.data());
   // Closing the main window ends the program explicitly, once its settings are saved.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  mfi::WindowOptions options;
+  options.settingsPath = line.settingsPath;
+  if (line.userConfig) {
+    const std::optional<std::string> path = UserSettingsPath();
+    if (!path) {
+      std::fputs("mfi: the user's configuration folder cannot be created\n", stderr);
+      return EXIT_FAILURE;
+    }
+    options.settingsPath = *path;
+  }
+  if (line.tcpPort) options.ports[mfi::Transport::Tcp] = *line.tcpPort;
+  if (line.udpPort) options.ports[mfi::Transport::Udp] = *line.udpPort;
+  options.listenAddress = line.listenAddress;
+  options.frameless = line.frameless;
+  if (line.fullScreen) {
+    options.fullScreenOn = line.fullScreen->empty() ? QGuiApplication::primaryScreen() : ScreenNamed(*line.fullScreen);
+    if (options.fullScreenOn == nullptr) {
+      return RefuseUsage("no screen named " + *line.fullScreen + " (screens: " + ScreenNames() + ")");
+    }
+  }
+  if (line.staleAfterSeconds) options.staleAfter = std::chrono::duration<double>(*line.staleAfterSeconds);
+
+  std::optional<mfi::DisplayWindow> window;
+  bool endRequested = false;
+  termination.watch(&application, [&] {
+    if (window) {
+      window->close();
+      return;
+    }
+    // Still starting: end once the start-up message on the screen is closed.
+    endRequested = true;
+    if (QWidget* message = QApplication::activeModalWidget()) message->close();
+  });
   try {
-    mfi::TForm1 Form1;
-    termination.watch(&Form1, [&Form1] { Form1.close(); });
-    Form1.showAfterCreate();
+    window.emplace(options);
+    if (endRequested) return EXIT_FAILURE;
+    window->showPlaced();
     return QApplication::exec();
   } catch (const mfi::StartupFailure&) {
     return EXIT_FAILURE;

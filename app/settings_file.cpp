@@ -1,12 +1,9 @@
 #include "app/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -65,7 +62,7 @@ std::string DecimalText(std::int32_t value) {
 
 bool WriteAll(FileOperations& files, int descriptor, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t written = files.write(descriptor, data.data(), data.size());
+    const std::int64_t written = files.write(descriptor, data.data(), data.size());
     if (written <= 0) return false;
     data.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -115,8 +112,8 @@ std::optional<Settings> ParseSettings(std::string_view text) {
   return Settings{*left, *top, *width, *page, std::string(TrimTrailingControls(lines[4]))};
 }
 
-std::optional<Settings> ReadSettingsFile(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<Settings> ReadSettingsFile(const std::string& path, FileOperations& files) {
+  const int descriptor = files.openForReading(path.c_str());
   if (descriptor < 0) return std::nullopt;
   // Only the text up to a NUL or the end of line 5 matters, so a file that
   // never ends (a device, say) is not read to its end.
@@ -125,15 +122,14 @@ std::optional<Settings> ReadSettingsFile(const std::string& path) {
   TextEndWatch watch;
   bool failed = false;
   while (!watch.enough()) {
-    const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
+    const std::int64_t count = files.read(descriptor, chunk.data(), chunk.size());
     if (count < 0) failed = true;
     if (count <= 0) break;
     const std::string_view received(chunk.data(), static_cast<std::size_t>(count));
     watch.take(received);
     text += received;
   }
-  ::close(descriptor);
+  files.close(descriptor);
   if (failed) return std::nullopt;
   return ParseSettings(text);
 }
@@ -148,17 +144,6 @@ std::string FormatSettings(const Settings& settings) {
   text += "\r\n";
   return text;
 }
-
-int FileOperations::create(const char* path) {
-  return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-}
-ssize_t FileOperations::write(int descriptor, const char* data, std::size_t size) {
-  return ::write(descriptor, data, size);
-}
-int FileOperations::sync(int descriptor) { return ::fsync(descriptor); }
-int FileOperations::close(int descriptor) { return ::close(descriptor); }
-int FileOperations::rename(const char* from, const char* to) { return std::rename(from, to); }
-int FileOperations::remove(const char* path) { return ::unlink(path); }
 
 SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files) {
   const std::string temporary = path + kTemporarySuffix;

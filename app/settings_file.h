@@ -2,13 +2,13 @@
 // The settings file "config.txt": the window's outer left, top and width, the
 // page and the transport, one a line. Read at start, written back on close.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/file_operations.h"
 
 namespace mfi {
 
@@ -40,23 +40,10 @@ std::optional<std::int32_t> ParseSettingsInteger(std::string_view line);
 std::optional<Settings> ParseSettings(std::string_view text);
 
 // Reads and parses the file; nothing when it cannot be read or parsed.
-std::optional<Settings> ReadSettingsFile(const std::string& path);
+std::optional<Settings> ReadSettingsFile(const std::string& path, FileOperations& files);
 
 // The five lines as written back, each ending with CR LF.
 std::string FormatSettings(const Settings& settings);
-
-// The file system calls that saving goes through, as the system offers them
-// (-1 and errno on failure); tests replace single calls to make them fail.
-class FileOperations {
- public:
-  virtual ~FileOperations() = default;
-  virtual int create(const char* path);
-  virtual ssize_t write(int descriptor, const char* data, std::size_t size);
-  virtual int sync(int descriptor);
-  virtual int close(int descriptor);
-  virtual int rename(const char* from, const char* to);
-  virtual int remove(const char* path);
-};
 
 enum class SaveOutcome {
   Saved,

@@ -1,33 +1,30 @@
 #pragma once
-// One frame of the display, in its eight phases: height lock, pause, clear,
-// begin, smoothing, fade, the page, end.
+// One frame of the display's picture: the surface cleared, the fade worked
+// out from the load factor, the page drawn. The frame hands its results back
+// as a value; what becomes of the window (its height, the pause, its
+// opacity, the picture shown) is the frame loop's.
 
-#include <chrono>
-#include <functional>
+#include <optional>
+#include <string>
 
 #include "display/page_context.h"
 
 namespace mfi {
 
-inline constexpr std::chrono::milliseconds kFramePause{33};
+// The page that is drawn; any other page number shows the cleared surface.
+inline constexpr int kFlightPage = 1;
+
 inline constexpr double kHeightDivisor = 1.6;
 inline constexpr double kFadeThreshold = 6.0;
 inline constexpr int kOpaque = 255;
 
-// What a frame needs of the window it is shown in.
-class FrameWindow {
- public:
-  virtual ~FrameWindow() = default;
-  virtual int outerWidth() const = 0;
-  virtual void setOuterHeight(int height) = 0;
-  virtual void setOpacity(int opacity) = 0;
-  // Holds the GUI thread for `pause`, then runs `draw`: the rest of the
-  // frame. Nothing that `draw` reads can change while the GUI thread is held,
-  // so a window may run `draw` on another thread during the pause, provided
-  // what `draw` does to the window (opacity, the finished picture) takes
-  // effect after the pause and in the order it was done. What `draw` throws
-  // reaches the caller after the pause.
-  virtual void pauseThenDraw(std::chrono::milliseconds pause, const std::function<void()>& draw) = 0;
+// What a frame gives the window.
+struct Frame {
+  // The window's opacity, 0 to 255; nothing when the frame failed before its fade.
+  std::optional<int> opacity;
+  // Why the frame stopped unfinished. Without an error the canvas holds the
+  // whole picture; with one it holds a broken-off picture that is never shown.
+  std::optional<std::string> error;
 };
 
 // The window's outer height for its outer width: width / 1.6, halves to even.
@@ -36,9 +33,11 @@ int LockedHeight(int outerWidth);
 // 255 up to 6 g, then 465 - 35 n rounded half to even, held to 0..255.
 int FadeOpacity(double normalLoad);
 
-// Draws one frame; `currentPage` 1 draws the flight page, anything else only
-// the cleared surface. A FrameError leaves the frame unfinished (no EndFrame)
-// and propagates to the caller, who reports it.
-void RunFrame(FrameWindow& window, PageContext& page, int currentPage);
+// Draws one frame on the page's canvas: clear to opaque white, begin,
+// smoothing on, the fade, the flight page when `pageNumber` is kFlightPage,
+// the mark "НЕТ ДАННЫХ" (no data) over it when `stale`, end. An error a step
+// raises ends the frame at that step, without EndFrame, and comes back in
+// the result.
+Frame DrawFrame(PageContext& page, int pageNumber, bool stale = false);
 
 }  // namespace mfi

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   udp.before.fill(0xA5);
   udp.after.fill(0xA5);
   udp.state.setStartValues();
-  mfi::TelemetryIntake(udp.state).UDPServerUDPRead(bytes);
+  mfi::TelemetryIntake(udp.state).take(bytes);
   check(udp);
 
   // Start from a state that breaks the radar rule, so the rule's every-store timing matters too.
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view read = bytes.substr(position, length);
     framer.feed(read, [&](std::string_view line) {
       if (line.size() > mfi::TcpLineFramer::kMaxPendingBytes + 1 || line.back() != '$') std::abort();
-      intake.ServerSocket1ClientRead(line);
+      intake.take(line);
     });
     if (framer.pendingBytes() > mfi::TcpLineFramer::kMaxPendingBytes) std::abort();
     position += read.size();

@@ -89,12 +89,4 @@ inline double FlightState::field(int index) const {
 // Field names in index order (index 1 is element 0).
 extern const std::array<std::string_view, FlightState::kFieldCount> kFlightStateFieldNames;
 
-// Page numbers held in CurrentPage.
-constexpr int kFlightPage = 1;
-constexpr int kTacticalPage = 2;
-
-// Transport texts that select a listener.
-constexpr std::string_view kTransportTcp = "tcp";
-constexpr std::string_view kTransportUdp = "udp";
-
 }  // namespace mfi

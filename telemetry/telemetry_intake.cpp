@@ -4,14 +4,10 @@
 
 namespace mfi {
 
-void TelemetryIntake::UDPServerUDPRead(std::string_view datagram) {
-  lastUdpText_.assign(datagram);
-  Parse(lastUdpText_, state_);
-}
-
-void TelemetryIntake::ServerSocket1ClientRead(std::string_view line) {
-  lastTcpText_.assign(line);
-  Parse(lastTcpText_, state_);
+void TelemetryIntake::take(std::string_view arrival) {
+  ++arrivals_;
+  lastText_.assign(arrival);
+  Parse(lastText_, state_);
 }
 
 }  // namespace mfi

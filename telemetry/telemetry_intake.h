@@ -1,7 +1,8 @@
 #pragma once
-// Where both listeners deliver: keeps the last text of each transport and
+// Where every listener delivers: keeps the text of the last arrival and
 // parses it into the flight state.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,18 +14,18 @@ class TelemetryIntake {
  public:
   explicit TelemetryIntake(FlightState& state) : state_(state) {}
 
-  // One UDP datagram, its bytes unchanged.
-  void UDPServerUDPRead(std::string_view datagram);
-  // One complete line from a TCP connection's framer.
-  void ServerSocket1ClientRead(std::string_view line);
+  // One arrival: a UDP datagram's bytes unchanged, or one complete line from
+  // a TCP connection's framer.
+  void take(std::string_view arrival);
 
-  const std::string& lastUdpText() const { return lastUdpText_; }
-  const std::string& lastTcpText() const { return lastTcpText_; }
+  const std::string& lastText() const { return lastText_; }
+  // How many arrivals have been taken.
+  std::uint64_t arrivals() const { return arrivals_; }
 
  private:
   FlightState& state_;
-  std::string lastUdpText_;
-  std::string lastTcpText_;
+  std::string lastText_;
+  std::uint64_t arrivals_ = 0;
 };
 
 }  // namespace mfi

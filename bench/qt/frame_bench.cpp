@@ -1,5 +1,5 @@
 // The CPU cost of one frame of the flight page as the display runs it
-// (RunFrame: clear, the 43 drawing steps, end) on the QPainter surface with
+// (DrawFrame: clear, the 43 drawing steps, end) on the QPainter surface with
 // the real artwork, over four moments of a flight, beside a floor measured
 // in the same run: copying with memcpy as many pixels as the frame's
 // operations cover (the clear included). Frames and floors alternate, so
@@ -32,18 +32,6 @@ namespace mfi::bench {
 namespace {
 
 constexpr int kRounds = 250;
-// The outer width whose locked height is the surface's.
-constexpr int kOuterWidth = 1040;
-
-// The window as a frame sees it, standing still: the height lock, the fade and
-// the pause cost no drawing, and a pause costs no CPU.
-class StillWindow : public FrameWindow {
- public:
-  int outerWidth() const override { return kOuterWidth; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int) override {}
-  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
-};
 
 struct Moment {
   std::string_view name;
@@ -63,7 +51,6 @@ int run(int framesOnly) {
   canvas.OpenSurface();
   CoverageCanvas coverage(canvas);
   FlightPageSprites sprites = StartFlightPage(coverage);  // the real pictures: a missing one ends the benchmark
-  StillWindow window;
 
   std::vector<Moment> moments;
   for (const NamedLine& named : kFlightMoments) {
@@ -73,7 +60,7 @@ int run(int framesOnly) {
     // Once through the counting canvas; this also warms the glyph caches.
     PageContext page{moment.state, coverage, sprites};
     coverage.restart();
-    RunFrame(window, page, kFlightPage);
+    DrawFrame(page, kFlightPage);
     moment.coveredBytes = static_cast<std::size_t>(coverage.coveredPixels()) * sizeof(std::uint32_t);
     moments.push_back(moment);
   }
@@ -82,7 +69,7 @@ int run(int framesOnly) {
     for (int k = 0; k < framesOnly; ++k) {
       Moment& moment = moments[static_cast<std::size_t>(k) % moments.size()];
       PageContext page{moment.state, canvas, sprites};
-      RunFrame(window, page, kFlightPage);
+      DrawFrame(page, kFlightPage);
     }
     return 0;
   }
@@ -99,7 +86,7 @@ int run(int framesOnly) {
     for (std::size_t m = 0; m < moments.size(); ++m) {
       Moment& moment = moments[m];
       PageContext page{moment.state, canvas, sprites};
-      const double frame = cpuMilliseconds([&] { RunFrame(window, page, kFlightPage); });
+      const double frame = cpuMilliseconds([&] { DrawFrame(page, kFlightPage); });
       frames.push_back(frame);
       perMoment[m].push_back(frame);
       floors.push_back(cpuMilliseconds([&] {

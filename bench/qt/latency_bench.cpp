@@ -1,5 +1,5 @@
 // End-to-end latency inside the display: the program's own main window
-// (TForm1 with its UDP listener, frame timer, canvas and window paint, run
+// (DisplayWindow with its UDP listener, frame timer, canvas and window paint, run
 // by the Qt event loop as `mfi` runs it) receives 1,000 datagrams at 60 a
 // second from a sender thread of this process.
 //
@@ -41,10 +41,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/display_window.h"
 #include "bench/bench_stats.h"
 #include "bench/qt/flight_states.h"
 #include "telemetry/telemetry_parser.h"
+#include "telemetry/telemetry_ports.h"
 #include "tools/send/telemetry_line.h"
 
 namespace mfi::bench {
@@ -170,7 +171,7 @@ int run(TimedApplication& application) {
   QDir::setCurrent(directory.path());
 
   Sender sender;
-  TForm1 window;
+  DisplayWindow window;
   std::vector<std::optional<Clock::time_point>> shownAt(kDatagrams);
   int newestShown = -1;
   int shownFrames = 0;
@@ -187,7 +188,7 @@ int run(TimedApplication& application) {
     for (int n = newestShown + 1; n <= newest; ++n) shownAt[static_cast<std::size_t>(n)] = now;
     newestShown = newest;
   });
-  window.showAfterCreate();
+  window.showPlaced();
 
   QTimer::singleShot(kSettleTime, [&] { sender.start(); });
   QTimer poll;

@@ -34,14 +34,6 @@ constexpr int kWarmUpFrames = 30;
 // Where `--frames` starts: the climbing turn, where every instrument moves.
 constexpr double kCountedFlightSeconds = 40;
 
-class StillWindow : public FrameWindow {
- public:
-  int outerWidth() const override { return 1040; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int) override {}
-  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
-};
-
 // A QPainter canvas with the real artwork, its sprites and flight state,
 // drawn whole or through a partial redraw canvas.
 class Display {
@@ -58,8 +50,7 @@ class Display {
   void frame(const FlightState& arrived) {
     state_ = arrived;
     PageContext page{state_, canvas(), *sprites_};
-    StillWindow window;
-    RunFrame(window, page, kFlightPage);
+    DrawFrame(page, kFlightPage);
   }
 
   double drawnPixels = 0;

@@ -28,8 +28,9 @@ constexpr qint64 kReadBytesPerTurn = 64 * 1024;
 
 struct TcpListener::Impl {
   TcpListener* owner;
+  QHostAddress address;
   quint16 port;
-  LineHandler onLine;
+  ArrivalHandler onLine;
   ErrorHandler onError;
   QTcpServer* server;
   std::unordered_map<QTcpSocket*, TcpLineFramer> connections;
@@ -42,9 +43,10 @@ struct TcpListener::Impl {
   void onConnectionError(QTcpSocket* socket, QAbstractSocket::SocketError error);
 };
 
-TcpListener::TcpListener(quint16 port, LineHandler onLine, ErrorHandler onError, QObject* parent)
+TcpListener::TcpListener(quint16 port, ArrivalHandler onLine, ErrorHandler onError, const QHostAddress& address,
+                         QObject* parent)
     : QObject(parent),
-      impl_(new Impl{this, port, std::move(onLine), std::move(onError), new QTcpServer(this), {}}) {
+      impl_(new Impl{this, address, port, std::move(onLine), std::move(onError), new QTcpServer(this), {}}) {
   impl_->server->setListenBacklogSize(kListenBacklog);
   connect(impl_->server, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = impl_->server->nextPendingConnection()) impl_->adopt(socket);
@@ -64,7 +66,7 @@ bool TcpListener::setActive(bool active) {
   }
   // Qt leaves the failed bind's errno in place when listen() returns.
   errno = 0;
-  if (!impl_->server->listen(QHostAddress::AnyIPv4, impl_->port)) {
+  if (!impl_->server->listen(impl_->address, impl_->port)) {
     const int code = errno;
     impl_->onError(SocketErrorText(impl_->server->errorString(), code, "bind"));
     return false;

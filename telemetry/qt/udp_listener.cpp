@@ -25,8 +25,9 @@ constexpr int kTurnDatagrams = 1000;
 
 struct UdpListener::Impl {
   UdpListener* owner;
+  QHostAddress address;
   quint16 port;
-  DatagramHandler onDatagram;
+  ArrivalHandler onDatagram;
   ErrorHandler onError;
   QUdpSocket* socket = nullptr;
   bool turnQueued = false;
@@ -37,8 +38,9 @@ struct UdpListener::Impl {
   void queueTurn();
 };
 
-UdpListener::UdpListener(quint16 port, DatagramHandler onDatagram, ErrorHandler onError, QObject* parent)
-    : QObject(parent), impl_(new Impl{this, port, std::move(onDatagram), std::move(onError)}) {}
+UdpListener::UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, const QHostAddress& address,
+                         QObject* parent)
+    : QObject(parent), impl_(new Impl{this, address, port, std::move(onDatagram), std::move(onError)}) {}
 
 UdpListener::~UdpListener() { delete impl_; }
 
@@ -56,7 +58,7 @@ bool UdpListener::setActive(bool active) {
   }
   auto* socket = new QUdpSocket(this);
   // Sharing the port would let a second listener bind beside the first one.
-  if (!socket->bind(QHostAddress::AnyIPv4, impl_->port, QAbstractSocket::DontShareAddress)) {
+  if (!socket->bind(impl_->address, impl_->port, QAbstractSocket::DontShareAddress)) {
     delete socket;
     impl_->onError(kUdpBindErrorText);
     return false;

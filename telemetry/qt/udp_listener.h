@@ -3,29 +3,29 @@
 // on the GUI thread, in arrival order, in bounded turns so that a flood never
 // starves the frames.
 
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "telemetry/telemetry_ports.h"
+#include "telemetry/qt/listener.h"
 
 namespace mfi {
 
-class UdpListener : public QObject {
+class UdpListener : public QObject, public Listener {
   Q_OBJECT
  public:
-  using DatagramHandler = std::function<void(std::string_view datagram)>;
-  using ErrorHandler = std::function<void(const std::string& message)>;
-
-  UdpListener(quint16 port, DatagramHandler onDatagram, ErrorHandler onError, QObject* parent = nullptr);
+  // Listens on `address` (every IPv4 interface by default) and `port`.
+  UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError,
+              const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4), QObject* parent = nullptr);
   ~UdpListener() override;
 
   // Switching on binds all IPv4 interfaces; a failure is reported ("Could not
   // bind socket. Address and port are already in use.") and returns false.
-  bool setActive(bool active);
-  bool isActive() const;
+  bool setActive(bool active) override;
+  bool isActive() const override;
 
  private:
   struct Impl;

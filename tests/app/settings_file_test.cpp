@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,18 +113,19 @@ class SettingsFile : public testing::Test {
 
   std::filesystem::path directory_;
   std::string path_;
+  FileOperations files_;
 };
 
 TEST_F(SettingsFile, MissingOrUnreadableFileFallsBack) {
-  EXPECT_EQ(ReadSettingsFile(path_), std::nullopt);
+  EXPECT_EQ(ReadSettingsFile(path_, files_), std::nullopt);
   std::filesystem::create_directory(path_);
-  EXPECT_EQ(ReadSettingsFile(path_), std::nullopt);
+  EXPECT_EQ(ReadSettingsFile(path_, files_), std::nullopt);
 }
 
 TEST_F(SettingsFile, ReadsTheFileAndStopsAtAnEndlessOne) {
   writeFile("100\r\n50\r\n800\r\n1\r\nudp\r\n");
-  EXPECT_EQ(ReadSettingsFile(path_), kUdpWindow);
-  EXPECT_EQ(ReadSettingsFile("/dev/zero"), std::nullopt);
+  EXPECT_EQ(ReadSettingsFile(path_, files_), kUdpWindow);
+  EXPECT_EQ(ReadSettingsFile("/dev/zero", files_), std::nullopt);
 }
 
 TEST_F(SettingsFile, SavesTheFiveLinesInPlaceOfTheOldFile) {
@@ -149,7 +151,7 @@ class FailingFiles : public FileOperations {
     if (++creates <= failedCreates) return fail(ENOSPC);
     return FileOperations::create(path);
   }
-  ssize_t write(int descriptor, const char* data, std::size_t size) override {
+  std::int64_t write(int descriptor, const char* data, std::size_t size) override {
     if (!shortWriteThenFail) return FileOperations::write(descriptor, data, size);
     if (wroteShort_) return fail(ENOSPC);
     wroteShort_ = true;

@@ -17,14 +17,8 @@
 namespace mfi::test {
 namespace {
 
-// A window that draws the frame at once and keeps nothing.
-class StillWindow : public FrameWindow {
- public:
-  int outerWidth() const override { return 1040; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int) override {}
-  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
-};
+// Any page but the flight page: a frame of the cleared surface alone.
+constexpr int kOtherPage = kFlightPage + 1;
 
 // The flight page with the real artwork, drawn whole on a QPainter canvas or
 // through a partial redraw canvas; each has sprites and a flight state of its
@@ -44,13 +38,7 @@ class Display {
   std::optional<std::string> frame(int page = kFlightPage) {
     lastDrawn.reset();
     PageContext context{state, canvas(), *sprites_};
-    StillWindow window;
-    try {
-      RunFrame(window, context, page);
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-    return std::nullopt;
+    return DrawFrame(context, page).error;
   }
 
   const QImage& surface() const { return surface_.surface(); }
@@ -139,7 +127,7 @@ TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
     random.randomState(whole.state);
     partial.state = whole.state;
     for (int frame = 0; frame < kFramesAFlight; ++frame) {
-      const int page = random.chance(0.03) ? kTacticalPage : kFlightPage;
+      const int page = random.chance(0.03) ? kOtherPage : kFlightPage;
       const std::optional<std::string> wholeError = whole.frame(page);
       ASSERT_EQ(partial.frame(page), wholeError) << "flight " << flight << " frame " << frame;
       ASSERT_EQ(partial.state, whole.state) << "flight " << flight << " frame " << frame;

@@ -22,7 +22,7 @@ std::vector<std::string> frame(TcpLineFramer& framer, const std::vector<std::str
 TEST(TcpLineFramer, ALineCutAnywhereArrivesWhole) {
   FlightState whole;
   whole.setStartValues();
-  TelemetryIntake(whole).ServerSocket1ClientRead(kLine);
+  TelemetryIntake(whole).take(kLine);
   for (std::size_t cut = 0; cut <= kLine.size(); ++cut) {
     FlightState state;
     state.setStartValues();
@@ -30,7 +30,7 @@ TEST(TcpLineFramer, ALineCutAnywhereArrivesWhole) {
     TcpLineFramer framer;
     const auto lines = frame(framer, {kLine.substr(0, cut), kLine.substr(cut)});
     ASSERT_EQ(lines.size(), 1u) << "cut at " << cut;
-    intake.ServerSocket1ClientRead(lines[0]);
+    intake.take(lines[0]);
     EXPECT_EQ(state, whole) << "cut at " << cut;
     EXPECT_EQ(framer.pendingBytes(), 0u);
   }
@@ -45,9 +45,9 @@ TEST(TcpLineFramer, SeveralLinesInOneReadAreAllHandedOverInOrder) {
   FlightState state;
   state.setStartValues();
   TelemetryIntake intake(state);
-  for (const std::string& line : lines) intake.ServerSocket1ClientRead(line);
+  for (const std::string& line : lines) intake.take(line);
   EXPECT_EQ(state.Altitude, 3);  // the newest line wins
-  EXPECT_EQ(intake.lastTcpText(), "3 $");
+  EXPECT_EQ(intake.lastText(), "3 $");
 }
 
 TEST(TcpLineFramer, LineEndsSplitAcrossReadsAreDropped) {

@@ -29,30 +29,13 @@
 
 #include "display/display_setup.h"
 #include "display/flight_page.h"
+#include "app/frame_pace.h"
 #include "display/frame.h"
-#include "display/frame_error.h"
 #include "display/page_context.h"
 #include "display/recording_canvas.h"
 #include "telemetry/flight_state.h"
 
 namespace mfi::test {
-
-// A window of the display's start-up width that pauses for real only when
-// the test wants the frames' pace.
-class TestWindow : public FrameWindow {
- public:
-  explicit TestWindow(bool pauses) : pauses_(pauses) {}
-  int outerWidth() const override { return kSurfaceWidth; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int) override {}
-  void pauseThenDraw(std::chrono::milliseconds duration, const std::function<void()>& draw) override {
-    if (pauses_) std::this_thread::sleep_for(duration);
-    draw();
-  }
-
- private:
-  bool pauses_;
-};
 
 enum class FrameOutcome {
   kComplete,  // ended, nothing reported
@@ -68,21 +51,21 @@ inline void PrintTo(FrameOutcome outcome, std::ostream* out) {
   }
 }
 
-// The flight page as the display sets it up, drawn on the recording canvas.
+// The flight page as the display sets it up, drawn on the recording canvas,
+// with the display's pause before each frame only when the test wants the
+// frames' pace.
 class FrameRig {
  public:
   FrameRig(FlightState& state, bool pauses) : sprites_(startUp(canvas_)), page_{state, canvas_, sprites_},
-                                                window_(pauses) {}
+                                                pauses_(pauses) {}
 
-  // One frame; a FrameError is caught and goes to the canvas's record, as the
-  // frame loop passes it to the error report.
+  // One frame; its error goes to the canvas's record, as the frame loop
+  // passes it to the error report.
   FrameOutcome run() {
     canvas_.clearOps();
-    try {
-      RunFrame(window_, page_, kFlightPage);
-    } catch (const FrameError& error) {
-      canvas_.recordError(error.what());
-    }
+    if (pauses_) std::this_thread::sleep_for(kFramePause);
+    const Frame frame = DrawFrame(page_, kFlightPage);
+    if (frame.error) canvas_.recordError(*frame.error);
     return outcome();
   }
 
@@ -110,7 +93,7 @@ class FrameRig {
   RecordingCanvas canvas_;
   FlightPageSprites sprites_;
   PageContext page_;
-  TestWindow window_;
+  bool pauses_;
 };
 
 // A blocking loopback TCP connection for a sender thread. Connecting and

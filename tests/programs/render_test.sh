@@ -22,6 +22,12 @@ grep -q "^usage: mfi-render" "$work/usage" || fail "no usage message"
 status=0
 "$render" --colour red 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option exits $status, not 2"
+status=0
+"$render" 2>"$work/usage" || status=$?
+[ "$status" -eq 2 ] || fail "no arguments exit $status, not 2"
+grep -q "^usage: mfi-render" "$work/usage" || fail "no usage message without arguments"
+"$render" --help | grep -q -- "--png FILE" || fail "--help does not list --png"
+[[ "$("$render" --version)" =~ ^mfi-render\ [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $("$render" --version)"
 
 # Arrivals from --line and from standard input, in order; the state as JSON.
 state=$(printf '%s\n' "$(line 7 0 0)" | "$render" --line "$(line 2 0 0)" --input - --state)

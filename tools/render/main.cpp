@@ -9,11 +9,12 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/version.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/frame_error.h"
 #include "display/qt/qpainter_canvas.h"
 #include "display/recording_canvas.h"
 #include "telemetry/telemetry_intake.h"
@@ -22,19 +23,6 @@
 namespace {
 
 using namespace mfi;
-
-// The window stands still here: no height lock, no pause; the fade is reported.
-class ReportingWindow : public FrameWindow {
- public:
-  explicit ReportingWindow(RecordingCanvas& recorder) : recorder_(recorder) {}
-  int outerWidth() const override { return kSurfaceWidth; }
-  void setOuterHeight(int) override {}
-  void setOpacity(int opacity) override { recorder_.recordOpacity(opacity); }
-  void pauseThenDraw(std::chrono::milliseconds, const std::function<void()>& draw) override { draw(); }
-
- private:
-  RecordingCanvas& recorder_;
-};
 
 bool readArrivals(const std::string& path, TelemetryIntake& intake) {
   std::ifstream file;
@@ -47,7 +35,7 @@ bool readArrivals(const std::string& path, TelemetryIntake& intake) {
   std::string line;
   while (std::getline(*in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    intake.UDPServerUDPRead(line);
+    intake.take(line);
   }
   return true;
 }
@@ -63,6 +51,15 @@ void printState(const FlightState& state, int currentPage) {
   std::puts(json.c_str());
 }
 
+// The last frame's operations, with its fade where the frame works it out:
+// right after smoothing is switched on.
+void printOps(const std::vector<RecordedOp>& ops, const Frame& frame) {
+  for (const RecordedOp& op : ops) {
+    std::puts(OpToJson(op).c_str());
+    if (std::holds_alternative<SmoothingOp>(op) && frame.opacity) std::puts(OpToJson(OpacityOp{*frame.opacity}).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +69,14 @@ int main(int argc, char** argv) {
     std::fputs(render::kUsage, stderr);
     return 2;
   }
+  if (options->help) {
+    std::printf("%s\n%s", render::kUsage, render::kHelp);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("mfi-render %s\n", kProjectVersion);
+    return 0;
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
 
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
   state.setStartValues();
   const int currentPage = kFlightPage;
   TelemetryIntake intake(state);
-  for (const std::string& line : options->lines) intake.UDPServerUDPRead(line);
+  for (const std::string& line : options->lines) intake.take(line);
   if (options->input && !readArrivals(*options->input, intake)) {
     std::fprintf(stderr, "mfi-render: cannot read %s\n", options->input->c_str());
     return 1;
@@ -97,22 +102,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   PageContext page{state, recorder, sprites};
-  ReportingWindow window(recorder);
 
+  // The window stands still here: no height lock, no pause; the fade is reported.
+  Frame last;
   for (int frame = 0; frame < options->frames; ++frame) {
     recorder.clearOps();
-    try {
-      RunFrame(window, page, currentPage);
-    } catch (const FrameError& error) {
-      recorder.recordError(error.what());
-      std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, error.what());
+    last = DrawFrame(page, currentPage);
+    if (last.error) {
+      recorder.recordError(*last.error);
+      std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, last.error->c_str());
     }
   }
 
   if (options->printState) printState(state, currentPage);
-  if (options->printOps) {
-    for (const RecordedOp& op : recorder.ops()) std::puts(OpToJson(op).c_str());
-  }
+  if (options->printOps) printOps(recorder.ops(), last);
   if (options->pngPath && !painterCanvas.surface().save(QString::fromStdString(*options->pngPath), "PNG")) {
     std::fprintf(stderr, "mfi-render: cannot write %s\n", options->pngPath->c_str());
     return 1;

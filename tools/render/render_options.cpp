@@ -5,11 +5,16 @@
 namespace mfi::render {
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
   RenderOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
-    if (option == "--state") {
+    if (option == "--help") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else if (option == "--state") {
       options.printState = true;
     } else if (option == "--ops") {
       options.printOps = true;

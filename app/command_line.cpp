@@ -1,0 +1,113 @@
+#include "app/command_line.h"
+
+#include <QHostAddress>
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace mfi {
+namespace {
+
+// A day: a longer wait would never show, and the mark's time stays in range.
+constexpr double kLongestStaleAfter = 86400;
+
+std::optional<std::uint16_t> PortOf(std::string_view text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<double> SecondsOf(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (!(value > 0) || !(value <= kLongestStaleAfter)) return std::nullopt;
+  return value;
+}
+
+bool IsIpv4Address(const std::string& text) {
+  QHostAddress address;
+  return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "usage: mfi [OPTION]...\n"
+    "Shows the flight page of the Zelvar MFI from the telemetry it receives.\n"
+    "\n"
+    "  --config FILE          settings file (default: config.txt in the working directory)\n"
+    "  --user-config          settings file $XDG_CONFIG_HOME/zelvar-mfi/config.txt\n"
+    "                         (~/.config when XDG_CONFIG_HOME is unset); the folder is created\n"
+    "  --tcp-port N           TCP port to listen on (default 20081)\n"
+    "  --udp-port N           UDP port to listen on (default 20083)\n"
+    "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
+    "                         127.0.0.1 keeps the display to its own computer)\n"
+    "  --frameless            no window frame, placed and sized by the settings file\n"
+    "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
+    "                         as the window system gives it, such as HDMI-1)\n"
+    "  --stale-after SECONDS  mark the page when no telemetry has arrived for SECONDS\n"
+    "                         (default: no mark, the page shows the last values)\n"
+    "  --version              print the version and exit\n"
+    "  --help                 print this help and exit\n"
+    "\n"
+    "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
+    "\n"
+    "Example, a second display beside the first one:\n"
+    "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n";
+
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool configGiven = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    const auto missing = [&] { return UsageError{option + " needs a value"}; };
+    if (option == "--help") {
+      line.help = true;
+    } else if (option == "--version") {
+      line.version = true;
+    } else if (option == "--frameless") {
+      line.frameless = true;
+    } else if (option == "--fullscreen") {
+      line.fullScreen = "";
+    } else if (option.rfind("--fullscreen=", 0) == 0) {
+      line.fullScreen = option.substr(std::string_view("--fullscreen=").size());
+      if (line.fullScreen->empty()) return UsageError{"--fullscreen= needs a screen name"};
+    } else if (option == "--user-config") {
+      line.userConfig = true;
+    } else if (option == "--config") {
+      if (!hasValue) return missing();
+      line.settingsPath = arguments[++i];
+      configGiven = true;
+      if (line.settingsPath.empty()) return UsageError{"--config needs a file name"};
+    } else if (option == "--tcp-port" || option == "--udp-port") {
+      if (!hasValue) return missing();
+      const std::optional<std::uint16_t> port = PortOf(arguments[++i]);
+      if (!port) return UsageError{option + ": not a port number from 1 to 65535: " + arguments[i]};
+      (option == "--tcp-port" ? line.tcpPort : line.udpPort) = port;
+    } else if (option == "--listen") {
+      if (!hasValue) return missing();
+      line.listenAddress = arguments[++i];
+      if (!IsIpv4Address(*line.listenAddress)) return UsageError{"--listen: not an IPv4 address: " + arguments[i]};
+    } else if (option == "--stale-after") {
+      if (!hasValue) return missing();
+      line.staleAfterSeconds = SecondsOf(arguments[++i]);
+      if (!line.staleAfterSeconds) return UsageError{"--stale-after: not a number of seconds above 0 and up to 86400: " + arguments[i]};
+    } else if (option == "-platform" || option == "-display") {
+      if (!hasValue) return missing();
+      line.qtArguments.push_back(option);
+      line.qtArguments.push_back(arguments[++i]);
+    } else {
+      return UsageError{"unknown option " + option};
+    }
+  }
+  if (configGiven && line.userConfig) return UsageError{"--config and --user-config cannot be given together"};
+  if (line.frameless && line.fullScreen) return UsageError{"--frameless and --fullscreen cannot be given together"};
+  return line;
+}
+
+}  // namespace mfi

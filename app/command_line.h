@@ -1,0 +1,42 @@
+#pragma once
+// The command line of mfi. Without options the display behaves as it always
+// has: config.txt in the working directory, the default ports on every
+// interface, a framed window, no stale mark.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace mfi {
+
+struct CommandLine {
+  // --config FILE; with --user-config the file in the user's configuration folder.
+  std::string settingsPath = "config.txt";
+  bool userConfig = false;
+  std::optional<std::uint16_t> tcpPort;
+  std::optional<std::uint16_t> udpPort;
+  bool frameless = false;
+  // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
+  std::optional<std::string> fullScreen;
+  std::optional<std::string> listenAddress;
+  std::optional<double> staleAfterSeconds;
+  bool help = false;
+  bool version = false;
+  // Qt's own options (-platform NAME, -display NAME), passed on to Qt as given.
+  std::vector<std::string> qtArguments;
+};
+
+// Why the command line was refused, for the usage message.
+struct UsageError {
+  std::string message;
+};
+
+// The arguments after the program's name.
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The option table, as --help prints it.
+extern const char* const kUsage;
+
+}  // namespace mfi

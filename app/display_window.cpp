@@ -1,0 +1,206 @@
+#include "app/display_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/window_placement.h"
+#include "display/qt/row_bands.h"
+
+namespace mfi {
+namespace {
+
+// A tool window whose title bar has a close button only.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+// For a screen behind a bezel: nothing but the picture.
+constexpr Qt::WindowFlags kFramelessFlags = Qt::Tool | Qt::FramelessWindowHint;
+
+std::vector<QRect> ScreenAreas() {
+  std::vector<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->geometry());
+  return areas;
+}
+
+QRect PrimaryArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry() : QRect();
+}
+
+// Where the window system cannot tell a window's real place (Wayland), the
+// place the settings gave is written back instead of a made-up one.
+bool WindowSystemTellsPlace() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+DisplayWindow::DisplayWindow(const WindowOptions& options)
+    : QWidget(nullptr, options.frameless ? kFramelessFlags : kWindowFlags),
+      options_(options),
+      errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
+      surface_(DefaultArtworkDirectories()),
+      telemetry_(
+          flightState_,
+          [this](const std::string& message) {
+            if (switchingOn_) {
+              std::fprintf(stderr, "mfi: cannot listen on %s port %u: %s\n",
+                           std::string(SettingsWord(*switchingOn_)).c_str(), telemetry_.port(*switchingOn_),
+                           message.c_str());
+            }
+            errorReport_.report(message);
+          },
+          options.ports, options.listenAddress),
+      frames_(*this, outerSize_, surface_, errorReport_) {
+  setWindowTitle(FromUtf8(kDesignedCaption));
+  // Every pixel is painted from the picture; nothing needs clearing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  if (!listen(Transport::Tcp, false)) throw StartupFailure("The telemetry port cannot be opened");
+  startUp();
+}
+
+void DisplayWindow::startUp() {
+  readSettings();
+  // Any other word leaves the TCP listener on; the caption shows it as written.
+  if (const std::optional<Transport> transport = TransportNamed(transportWord_)) {
+    // The window is still shown, empty: no surface, no frames, no telemetry.
+    if (!listen(*transport, true)) return;
+  }
+  setWindowTitle(windowTitle() + ' ' + FromUtf8(transportWord_));
+  page_ = kFlightPage;
+  flightState_.setStartValues();
+  try {
+    surface_.OpenSurface();
+    sprites_ = StartFlightPage(changesOnly_);
+    frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, options_.fullScreenOn == nullptr,
+                  [this] { return isStale(); });
+  } catch (const std::exception& error) {
+    // The message box runs an event loop; no frame may start without sprites.
+    frames_.stop();
+    std::fprintf(stderr, "mfi: %s\n", error.what());
+    ShowErrorBox(this, kStartupErrorCaption, error.what());
+    throw StartupFailure(error.what());
+  }
+  startedUp_ = true;
+}
+
+bool DisplayWindow::listen(Transport transport, bool only) {
+  switchingOn_ = transport;
+  const bool listening = only ? telemetry_.listenOnly(transport) : telemetry_.setActive(transport, true);
+  switchingOn_.reset();
+  return listening;
+}
+
+bool DisplayWindow::isStale() {
+  if (!options_.staleAfter) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const std::uint64_t arrivals = telemetry_.intake().arrivals();
+  if (arrivals != arrivalsSeen_) {
+    arrivalsSeen_ = arrivals;
+    lastArrival_ = now;
+  }
+  return now - lastArrival_ > *options_.staleAfter;
+}
+
+void DisplayWindow::readSettings() {
+  FileOperations files;
+  if (const std::optional<Settings> settings = ReadSettingsFile(options_.settingsPath, files)) {
+    // A placement that would lose the window is mended; one that can be seen stays.
+    const std::vector<QRect> screens = ScreenAreas();
+    placedWidth_ = HeldOuterWidth(settings->width, screens);
+    placedAt_ = OnAScreen({settings->left, settings->top, placedWidth_, LockedHeight(placedWidth_)}, screens,
+                          PrimaryArea());
+    move(placedAt_);
+    outerSize_.setWidth(placedWidth_);
+    page_ = settings->page;
+    transportWord_ = settings->transport;
+    return;
+  }
+  centreAtShow_ = true;
+  outerSize_.setWidth(kFallbackWidth);
+  resize(width(), kFallbackHeight);
+  page_ = kFlightPage;
+  transportWord_ = SettingsWord(Transport::Tcp);
+}
+
+bool DisplayWindow::saveSettings() {
+  const QRect outer = frameGeometry();
+  // Full screen, the window's own place and width are those it will have again.
+  const bool fullScreen = isFullScreen();
+  const QPoint at = !fullScreen && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
+  const int width = fullScreen ? placedWidth_ : outer.width();
+  FileOperations files;
+  const SaveResult result =
+      WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files);
+  if (result.outcome != SaveOutcome::NotCommitted) return true;
+  errorReport_.report(result.error);
+  return false;
+}
+
+void DisplayWindow::showPlaced() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (centreAtShow_ && screen != nullptr) {
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    move(std::max(0, area.x() + (area.width() - size.width()) / 2),
+         std::max(0, area.y() + (area.height() - size.height()) / 2));
+    placedAt_ = pos();
+  }
+  if (options_.fullScreenOn != nullptr) {
+    // The screen is chosen on the native window: on Wayland a position would not choose it.
+    create();
+    windowHandle()->setScreen(options_.fullScreenOn);
+    setGeometry(options_.fullScreenOn->geometry());
+    showFullScreen();
+    return;
+  }
+  show();
+}
+
+void DisplayWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QImage& picture = frames_.picture();
+  if (picture.isNull()) {
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  // The picture is opaque: copying it is the same as blending it, and cheaper.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // Only what changed is stretched, rectangle by rectangle and in bands of
+  // rows: clipped to one rectangle, each row is one span for the raster
+  // engine, and a band's spans are few enough to stay on this thread.
+  for (const QRect& part : event->region()) {
+    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
+      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
+      painter.drawImage(rect(), picture);
+    }
+  }
+}
+
+void DisplayWindow::closeEvent(QCloseEvent* event) {
+  if (!saveSettings()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  frames_.stop();
+  // A tool window does not count as the application's last window: closing it
+  // would not end the event loop by itself. A start-up that failed half-way
+  // (a port in use) says so in the exit status.
+  QCoreApplication::exit(startedUp_ ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+}  // namespace mfi

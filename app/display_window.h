@@ -1,0 +1,103 @@
+#pragma once
+// The display's window: a resizable tool window that shows the picture of
+// the frame loop stretched over its client area, and the owner of everything
+// that runs: the flight state, the page shown, the transport word of the
+// settings, the telemetry input, the drawing surface, the sprites and the
+// frame loop.
+
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/error_report.h"
+#include "app/frame_loop.h"
+#include "app/outer_size.h"
+#include "app/settings_file.h"
+#include "display/display_setup.h"
+#include "display/qt/partial_redraw_canvas.h"
+#include "display/qt/qpainter_canvas.h"
+#include "telemetry/flight_state.h"
+#include "telemetry/qt/telemetry_input.h"
+
+class QScreen;
+
+namespace mfi {
+
+inline constexpr const char* kDesignedCaption = "Зелвар МФИ 1.2.1.2";
+
+// How the window is started; by default as it always has been.
+struct WindowOptions {
+  std::string settingsPath = kSettingsFileName;
+  TelemetryInput::Ports ports;
+  std::optional<std::string> listenAddress;
+  // No window frame: placed and sized by the settings alone.
+  bool frameless = false;
+  // Full screen on this screen, when set.
+  QScreen* fullScreenOn = nullptr;
+  // Marks the page when no telemetry has come for this long, when set.
+  std::optional<std::chrono::duration<double>> staleAfter;
+};
+
+// Start-up cannot go on; the reason has been shown to the user.
+class StartupFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DisplayWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the window with the TCP listener on, then starts it up. Throws
+  // StartupFailure when the TCP port, the surface or the artwork fails.
+  explicit DisplayWindow(const WindowOptions& options = {});
+
+  // Shows the started window, centred when the settings fell back.
+  void showPlaced();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Settings, listener, caption, page, flight state, surface and artwork,
+  // frame loop, text renderers and sprites, in that order.
+  void startUp();
+  void readSettings();
+  // Saves the settings; false (after telling the user) when the file could
+  // not be written out, and the window then stays open.
+  bool saveSettings();
+  // Switches the telemetry of `transport` on (or only it); a port that
+  // cannot be taken is also told on stderr, with its transport and number.
+  bool listen(Transport transport, bool only);
+  // Whether no telemetry has come for longer than the options allow.
+  bool isStale();
+
+  WindowOptions options_;
+  FlightState flightState_;
+  int page_ = 0;
+  std::string transportWord_;
+  ErrorReport errorReport_;
+  QPainterCanvas surface_;
+  // The frames draw through it: a picture that stands still costs no drawing.
+  PartialRedrawCanvas changesOnly_{surface_};
+  TelemetryInput telemetry_;
+  OuterSize outerSize_{*this};
+  std::optional<FlightPageSprites> sprites_;
+  bool centreAtShow_ = false;
+  // Where the settings put the window: written back where the window system
+  // cannot tell the window's real place, or where the window fills a screen.
+  QPoint placedAt_;
+  int placedWidth_ = kFallbackWidth;
+  bool startedUp_ = false;
+  std::optional<Transport> switchingOn_;
+  std::uint64_t arrivalsSeen_ = 0;
+  std::chrono::steady_clock::time_point lastArrival_ = std::chrono::steady_clock::now();
+  // Last, so that its drawing thread ends before anything the drawing uses.
+  FrameLoop frames_;
+};
+
+}  // namespace mfi

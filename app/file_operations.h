@@ -1,0 +1,28 @@
+#pragma once
+// The file system calls that reading and saving the settings go through, as
+// the system offers them (-1 and errno on failure): POSIX calls, or the C
+// runtime's and Win32's on Windows. Tests replace single calls to make them fail.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mfi {
+
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+  virtual int openForReading(const char* path);
+  // Creates the file or empties it.
+  virtual int create(const char* path);
+  // The bytes read, 0 at the end; EINTR is retried here.
+  virtual std::int64_t read(int descriptor, char* data, std::size_t size);
+  virtual std::int64_t write(int descriptor, const char* data, std::size_t size);
+  // Writes the file's data out to the disk.
+  virtual int sync(int descriptor);
+  virtual int close(int descriptor);
+  // Moves `from` over `to`, replacing it.
+  virtual int rename(const char* from, const char* to);
+  virtual int remove(const char* path);
+};
+
+}  // namespace mfi

@@ -1,0 +1,70 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace mfi {
+namespace {
+
+CommandLine Accepted(const std::vector<std::string>& arguments) {
+  const auto parsed = ParseCommandLine(arguments);
+  EXPECT_TRUE(std::holds_alternative<CommandLine>(parsed));
+  return std::holds_alternative<CommandLine>(parsed) ? std::get<CommandLine>(parsed) : CommandLine{};
+}
+
+TEST(CommandLine, NoOptionKeepsEverythingAsItWas) {
+  const CommandLine line = Accepted({});
+  EXPECT_EQ(line.settingsPath, "config.txt");
+  EXPECT_FALSE(line.userConfig || line.frameless || line.help || line.version);
+  EXPECT_FALSE(line.tcpPort || line.udpPort || line.fullScreen || line.listenAddress || line.staleAfterSeconds);
+  EXPECT_TRUE(line.qtArguments.empty());
+}
+
+TEST(CommandLine, TakesEveryOptionWithItsValue) {
+  const CommandLine line =
+      Accepted({"--config", "right.txt", "--tcp-port", "20091", "--udp-port", "65535", "--listen", "127.0.0.1",
+                "--stale-after", "2.5", "--fullscreen=HDMI-1", "-platform", "xcb"});
+  EXPECT_EQ(line.settingsPath, "right.txt");
+  EXPECT_EQ(line.tcpPort, 20091);
+  EXPECT_EQ(line.udpPort, 65535);
+  EXPECT_EQ(line.listenAddress, "127.0.0.1");
+  EXPECT_EQ(line.staleAfterSeconds, 2.5);
+  EXPECT_EQ(line.fullScreen, "HDMI-1");
+  EXPECT_EQ(line.qtArguments, (std::vector<std::string>{"-platform", "xcb"}));
+  EXPECT_EQ(Accepted({"--fullscreen"}).fullScreen, "");
+  EXPECT_TRUE(Accepted({"--frameless", "--user-config"}).frameless);
+  EXPECT_TRUE(Accepted({"--help"}).help);
+  EXPECT_TRUE(Accepted({"--version"}).version);
+}
+
+TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--colour"},           {"config.txt"},          {"-x"},
+      {"--tcp-port"},         {"--tcp-port", "0"},     {"--udp-port", "65536"},
+      {"--udp-port", "2e4"},  {"--tcp-port", "-1"},    {"--tcp-port", " 80"},
+      {"--listen", "host"},   {"--listen", "::1"},     {"--listen", "300.0.0.1"},
+      {"--stale-after", "0"}, {"--stale-after", "-1"}, {"--stale-after", "nan"},
+      {"--stale-after", "inf"}, {"--stale-after", "86401"}, {"--stale-after", "2s"},
+      {"--config"},           {"--config", ""},        {"--fullscreen="},
+      {"--config", "a.txt", "--user-config"},           {"--frameless", "--fullscreen"},
+      {"-platform"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    const auto parsed = ParseCommandLine(arguments);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << arguments.front();
+    EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
+  }
+}
+
+TEST(CommandLine, TheHelpListsEveryOption) {
+  for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
+                             "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--version", "--help"}) {
+    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace mfi
