@@ -6,24 +6,7 @@
 # failing status. Each display listens on ports of its own.
 # Usage: termination_signals_test.sh BUILD_DIR
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-eventually() {
-  local try
-  for try in $(seq 50); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-free_port() {
-  python3 -c "import socket,sys; s=socket.socket(socket.AF_INET, socket.SOCK_STREAM if sys.argv[1]=='tcp' else socket.SOCK_DGRAM); s.bind(('127.0.0.1',0)); print(s.getsockname()[1])" "$1"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 
 if [[ "${1:-}" == --inside ]]; then
   mfi=$2

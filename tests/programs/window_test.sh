@@ -4,26 +4,12 @@
 # arrives over UDP, and the settings written back when it is closed.
 # Usage: window_test.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 
 readonly kSkip=77
 readonly kCaption="Зелвар МФИ 1.2.1.2 udp"
 readonly kFadedAt7g=3705461980  # 220/255 of 0xFFFFFFFF, as X stores a window's opacity
 readonly kSettings=$'100\r\n50\r\n800\r\n1\r\nudp\r\n'
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to five seconds for a command to succeed.
-eventually() {
-  local try
-  for try in $(seq 50); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 if [[ "${1:-}" == --inside ]]; then
   mfi=$2
