@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/qt/frames_option_main.h"
 #include "bench/qt/coverage_canvas.h"
 #include "bench/qt/flight_states.h"
 #include "display/display_setup.h"
@@ -116,24 +117,5 @@ int run(int framesOnly) {
 }  // namespace mfi::bench
 
 int main(int argc, char** argv) {
-  int framesOnly = 0;
-  if (argc == 3 && std::string_view(argv[1]) == "--frames") {
-    const std::string_view count(argv[2]);
-    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), framesOnly);
-    if (error != std::errc{} || end != count.data() + count.size() || framesOnly <= 0) framesOnly = -1;
-  } else if (argc != 1) {
-    framesOnly = -1;
-  }
-  if (framesOnly < 0) {
-    std::fputs("usage: frame_bench [--frames N]\n", stderr);
-    return 2;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  try {
-    return mfi::bench::run(framesOnly);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "frame_bench: %s\n", error.what());
-    return 1;
-  }
+  return mfi::bench::RunWithFramesOption(argc, argv, "frame_bench", mfi::bench::run);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/qt/frames_option_main.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "display/qt/partial_redraw_canvas.h"
@@ -115,24 +116,5 @@ int run(int framesOnly) {
 }  // namespace mfi::bench
 
 int main(int argc, char** argv) {
-  int framesOnly = 0;
-  if (argc == 3 && std::string_view(argv[1]) == "--frames") {
-    const std::string_view count(argv[2]);
-    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), framesOnly);
-    if (error != std::errc{} || end != count.data() + count.size() || framesOnly <= 0) framesOnly = -1;
-  } else if (argc != 1) {
-    framesOnly = -1;
-  }
-  if (framesOnly < 0) {
-    std::fputs("usage: redraw_bench [--frames N]\n", stderr);
-    return 2;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  try {
-    return mfi::bench::run(framesOnly);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "redraw_bench: %s\n", error.what());
-    return 1;
-  }
+  return mfi::bench::RunWithFramesOption(argc, argv, "redraw_bench", mfi::bench::run);
 }
