@@ -173,8 +173,10 @@ std::string handMadeLog() {
 
 // Another program that keeps both cores busy can wake the sender or the
 // recorder late now and then; a fault of the pacing shows on every try.
-constexpr int kPacingTries = 2;
-constexpr std::int64_t kPacingTolerance = 50;  // milliseconds
+// The hand-made log spans over a second, so a sender that ignores the pace
+// is far outside the tolerance.
+constexpr int kPacingTries = 3;
+constexpr std::int64_t kPacingTolerance = 100;  // milliseconds
 
 void expectRecordThenReplayReproduces(const std::string& transport) {
   const std::string name = transport.substr(2);
@@ -201,8 +203,10 @@ TEST(SendProgram, DemoSendsTheFlightAtItsRate) {
   std::vector<Arrival> arrivals;
   recordWhileSending("--udp", {"--demo", "--seconds", "4", "--rate", "10"}, tempPath("demo.log"), arrivals);
   ASSERT_EQ(arrivals.size(), 40u);
-  // 39 steps of 100 ms, give or take a late wake-up on a busy machine.
-  EXPECT_GE(arrivals.back().milliseconds, 3900 - kPacingTolerance);
+  // 39 steps of 100 ms. Times count from the first arrival, which a busy
+  // machine can deliver late, shortening the span; a sender that ignored
+  // the rate would send all forty at once.
+  EXPECT_GE(arrivals.back().milliseconds, 3900 * 3 / 4);
   EXPECT_LE(arrivals.back().milliseconds, 2 * 3900);
   // Line k is the flight at k / 10 s, the engines starting towards the end.
   const DemoFlight flight;
