@@ -45,8 +45,8 @@ struct NeedleLayout {
   std::string_view sprite;
   double degreesFromUp;
 };
-constexpr NeedleLayout kShortNeedle{"Alt_KM", -motions::kAltimeterShortNeedle.Curve(0)};
-constexpr NeedleLayout kLongNeedle{"Alt_M", -motions::kAltimeterLongNeedle.Curve(0)};
+const NeedleLayout kShortNeedle{"Alt_KM", -motions::kAltimeterShortNeedle.Curve(0)};
+const NeedleLayout kLongNeedle{"Alt_M", -motions::kAltimeterLongNeedle.Curve(0)};
 
 void DrawBand(QPainter& painter) {
   DrawArc(painter, kDialCentre, kBandRadius, kBandStartDegrees, kBandEndDegrees, kBandWidth, kBandColour);
