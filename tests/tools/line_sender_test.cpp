@@ -10,23 +10,12 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include "free_port.h"
 
 namespace mfi::send {
 namespace {
 
 constexpr std::chrono::milliseconds kPatience{5000};
-
-int freePort(int socketType) {
-  const int socket = ::socket(AF_INET, socketType, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(socket);
-  return ntohs(address.sin_port);
-}
 
 // The bytes that arrive on `socket` until `wanted` of them have come or nothing more comes.
 std::string readUpTo(const Socket& socket, std::size_t wanted) {

@@ -25,6 +25,7 @@
 #include "telemetry/telemetry_parser.h"
 #include "tools/send/arrival_log.h"
 #include "tools/send/demo_flight.h"
+#include "free_port.h"
 
 extern char** environ;
 
@@ -116,18 +117,6 @@ class SendProcess {
   int stderr_ = -1;
   std::string output_;
 };
-
-int freePort(int socketType) {
-  const int socket = ::socket(AF_INET, socketType, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(socket);
-  return ntohs(address.sin_port);
-}
 
 std::string tempPath(const std::string& name) { return testing::TempDir() + "mfi_send_" + name; }
 
