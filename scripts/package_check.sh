@@ -102,7 +102,7 @@ command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.zelvar.mfi.desk
 # The display's ports are fixed: in a network namespace of its own where one can be made.
 isolate=()
 if unshare -rn true 2>/dev/null; then isolate=(unshare -rn env PACKAGE_CHECK_NAMESPACE=1); fi
-(cd "$work" && "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$source/scripts/package_check.sh" --window "$root" "$command")
+(cd "$work" && "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$source/scripts/package_check.sh" --window "$root" "$command")
 caption=$(cat "$work/caption.txt")
 [[ $caption == "$kCaption $version "* ]] || fail "window caption \"$caption\" does not carry the package version $version"
 echo "package check passed: $(basename "$deb"), Depends: $depends"

@@ -108,7 +108,7 @@ fi
 
 build=$(cd "${1:?usage: placement_test.sh BUILD_DIR}" && pwd)
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-for tool in xvfb-run xwininfo xdotool import python3; do
+for tool in Xvfb xprop xwininfo xdotool import python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs it)"
 done
 [[ -z "${SHOTS:-}" ]] || SHOTS=$(cd "$SHOTS" && pwd)
@@ -116,7 +116,7 @@ export SHOTS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside "$build" side-by-side
-xvfb-run -a -s "-screen 0 800x480x24" bash "$script" --inside "$build" small-screen
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside "$build" stale
+under_xvfb 1280x1024x24 bash "$script" --inside "$build" side-by-side
+under_xvfb 800x480x24 bash "$script" --inside "$build" small-screen
+under_xvfb 1280x1024x24 bash "$script" --inside "$build" stale
 echo "placement test passed"

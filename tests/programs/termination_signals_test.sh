@@ -30,10 +30,11 @@ if [[ "${1:-}" == --inside ]]; then
     "$mfi" --udp-port "$udp" --tcp-port "$(free_port tcp)" >mfi.log 2>&1 &
     pid=$!
     shown() { [[ -n "$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -n 1)" ]]; }
-    eventually shown || { kill -KILL "$pid" 2>/dev/null; fail "$case: nothing shown"; }
+    # A display that ended already cannot be killed: the message must still say why.
+    eventually shown || { kill -KILL "$pid" 2>/dev/null || true; cat mfi.log >&2; fail "$case: nothing shown"; }
     kill -"$signal" "$pid"
     ended() { ! kill -0 "$pid" 2>/dev/null; }
-    eventually ended || { kill -KILL "$pid" 2>/dev/null; fail "$case: still running after SIG$signal"; }
+    eventually ended || { kill -KILL "$pid" 2>/dev/null || true; fail "$case: still running after SIG$signal"; }
     status=0
     wait "$pid" || status=$?
     [[ -z "$holder" ]] || kill "$holder"
@@ -50,10 +51,10 @@ fi
 
 build=$(cd "${1:?usage: termination_signals_test.sh BUILD_DIR}" && pwd)
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-for tool in xvfb-run xdotool python3; do
+for tool in Xvfb xprop xdotool python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs it)"
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inside "$build/app/mfi"
+under_xvfb 1280x1024x24 bash "$script" --inside "$build/app/mfi"

@@ -56,9 +56,10 @@ if [[ "${1:-}" == --inside ]]; then
 fi
 
 build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd)
+script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 mfi="$build/app/mfi"
 [[ -x "$mfi" ]] || fail "$mfi is not built"
-for tool in xvfb-run xprop xwininfo xdotool; do
+for tool in Xvfb xprop xwininfo xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs it)"
 done
 
@@ -76,4 +77,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%s' "$kSettings" >"$work/config.txt"
 cd "$work"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$mfi"
+under_xvfb 1280x1024x24 bash "$script" --inside "$mfi"
