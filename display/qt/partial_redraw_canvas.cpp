@@ -72,13 +72,15 @@ void PartialRedrawCanvas::EndFrame() {
   // Until the redraw has ended, the surface shows neither list.
   lastDrawn_ = false;
   if (whole) {
+    // What the last list kept of visibility may not hold for this one.
+    for (Footprint& footprint : frame().footprints) footprint.shown.reset();
     target_.BeginFrame();
     for (const RecordedOp& op : frame().ops.ops()) std::visit(Redrawer{target_}, op);
     target_.EndFrame();
   } else if (!rects.empty()) {
-    std::vector<std::optional<QRect>> shown(frame().footprints.size());
+    forgetStaleShownRects();
     target_.BeginFrame();
-    for (const QRect& rect : rects) redraw(rect, shown);
+    for (const QRect& rect : rects) redraw(rect);
     target_.EndFrame();
   }
   lastDrawn_ = true;
@@ -228,14 +230,30 @@ QRect PartialRedrawCanvas::shownRect(std::size_t index) const {
   return seen.boundingRect();
 }
 
-void PartialRedrawCanvas::redraw(const QRect& area, std::vector<std::optional<QRect>>& shown) {
-  const FrameList& list = frame();
+void PartialRedrawCanvas::forgetStaleShownRects() {
+  std::vector<Footprint>& now = frame().footprints;
+  const std::vector<Footprint>& before = last().footprints;
+  // The last place, in either list, of a changed operation with an opaque part.
+  std::size_t changedCover = 0;
+  for (std::size_t k = std::max(now.size(), before.size()); k-- > 0;) {
+    if (k < now.size() && now[k].unchanged) continue;
+    if ((k < now.size() && !now[k].opaque.isEmpty()) || (k < before.size() && !before[k].opaque.isEmpty())) {
+      changedCover = k;
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < std::min(changedCover, now.size()); ++k) now[k].shown.reset();
+}
+
+void PartialRedrawCanvas::redraw(const QRect& area) {
+  FrameList& list = frame();
   const Redrawer redrawer{target_};
   target_.setDrawArea(area);
   for (std::size_t k = 0; k < list.footprints.size(); ++k) {
-    if (!area.intersects(list.footprints[k].area)) continue;
-    if (!shown[k]) shown[k] = shownRect(k);
-    if (area.intersects(*shown[k])) std::visit(redrawer, list.ops.ops()[k]);
+    Footprint& footprint = list.footprints[k];
+    if (!area.intersects(footprint.area)) continue;
+    if (!footprint.shown) footprint.shown = shownRect(k);
+    if (area.intersects(*footprint.shown)) std::visit(redrawer, list.ops.ops()[k]);
   }
 }
 

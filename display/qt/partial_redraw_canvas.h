@@ -58,6 +58,10 @@ class PartialRedrawCanvas : public Canvas {
     QRegion opaque;
     bool drawnWhole = false;
     bool unchanged = false;  // equal to the last frame's operation in its place
+    // Where it can still be seen once the frame is drawn (shownRect), once
+    // known; kept from frame to frame while neither it nor any opaque
+    // picture drawn after it changes.
+    std::optional<QRect> shown;
   };
   // A frame's operations and where each draws.
   struct FrameList {
@@ -79,9 +83,11 @@ class PartialRedrawCanvas : public Canvas {
   // Where a listed picture or sector can still be seen once the frame is
   // drawn: its area less what the opaque pictures drawn after it cover.
   QRect shownRect(std::size_t index) const;
-  // Draws, in order, every listed operation seen in `area`, clipped to it;
-  // `shown` keeps the shownRect of each operation once it is known.
-  void redraw(const QRect& area, std::vector<std::optional<QRect>>& shown);
+  // Forgets the shownRect kept for each operation that a changed opaque
+  // picture drawn after it may now hide or show.
+  void forgetStaleShownRects();
+  // Draws, in order, every listed operation seen in `area`, clipped to it.
+  void redraw(const QRect& area);
 
   QPainterCanvas& target_;
   std::array<FrameList, 2> lists_;

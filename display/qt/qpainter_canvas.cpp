@@ -20,6 +20,8 @@
 #include "display/frame_error.h"
 #include "display/sprite_placement.h"
 #include "display/qt/artwork_loader.h"
+#include "display/qt/laid_out_texts.h"
+#include "display/qt/picture_coverage.h"
 #include "display/qt/row_bands.h"
 
 namespace mfi {
@@ -29,15 +31,24 @@ struct QPainterCanvas::LoadedImage {
   QImage pixels;
   QRegion opaque;  // blocks of the picture whose every pixel is opaque
   QRect visible;   // the pixels that are not fully transparent; elsewhere drawing changes nothing
+  // For each band of rows from its top, the columns that hold its pixels
+  // that are not fully transparent: drawn unrotated and unscaled, only these.
+  std::vector<std::vector<ColumnSpan>> visibleSpans;
 };
 
 struct QPainterCanvas::TextRendererState {
   std::optional<QFont> font;  // none before SetFont: the renderer draws nothing
   std::optional<QFontMetrics> metrics;
   QColor colour = Qt::white;
+  LaidOutTexts texts;
   int ascent = 0;
   int lineHeight = 0;
   int widestCharacter = 0;
+};
+
+struct QPainterCanvas::RememberedOutline {
+  std::array<double, 5> workedOutFrom;  // centre x and y, radius, start and end angle
+  QPolygonF outline;
 };
 
 struct QPainterCanvas::SpritePlacement {
@@ -56,6 +67,8 @@ constexpr QImage::Format kSurfaceFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr double kScreenDotsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 constexpr double kMaxSectorRadius = 1000;
+// As many sector outlines as the flight page draws are remembered.
+constexpr std::size_t kRememberedOutlines = 2;
 // The raster engine holds device coordinates in 26.6 fixed point (about
 // +-2^25); a visible sprite stretched beyond this reach is refused instead.
 constexpr double kRasterReach = 1 << 24;
@@ -64,8 +77,10 @@ constexpr double kRasterReach = 1 << 24;
 // reaches past their font metrics.
 constexpr int kShapeMargin = 2;
 constexpr int kTextMargin = 3;
-// The side of the square blocks in which a picture's opaque pixels are kept.
-constexpr int kOpaqueBlock = 8;
+// A transparent gap narrower than this many columns in a band of a picture
+// is drawn through: a draw call costs about what blending a gap of 64 rows
+// and this width does.
+constexpr int kNarrowestSkippedGap = 32;
 
 const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
 
@@ -107,50 +122,6 @@ QRect outlinePixels(const QRectF& bounds, int margin) {
                        clamped(std::ceil(bounds.right())) + margin, clamped(std::ceil(bounds.bottom())) + margin);
 }
 
-QRect visiblePixels(const QImage& picture) {
-  if (!picture.hasAlphaChannel()) return picture.rect();
-  QRect visible;
-  for (int row = 0; row < picture.height(); ++row) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
-    for (int column = 0; column < picture.width(); ++column) {
-      if (qAlpha(line[column]) != 0) visible |= QRect(column, row, 1, 1);
-    }
-  }
-  return visible;
-}
-
-QRegion opaqueBlocks(const QImage& picture) {
-  if (!picture.hasAlphaChannel()) return QRegion(picture.rect());
-  const auto blockOpaque = [&](int left, int top) {
-    for (int row = top; row < std::min(top + kOpaqueBlock, picture.height()); ++row) {
-      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
-      for (int column = left; column < std::min(left + kOpaqueBlock, picture.width()); ++column) {
-        if (qAlpha(line[column]) != 255) return false;
-      }
-    }
-    return true;
-  };
-  // Sorted by top, then left, with side-by-side blocks joined: as QRegion takes them.
-  std::vector<QRect> blocks;
-  for (int top = 0; top < picture.height(); top += kOpaqueBlock) {
-    bool joinable = false;
-    for (int left = 0; left < picture.width(); left += kOpaqueBlock) {
-      const bool opaque = blockOpaque(left, top);
-      const QRect block(left, top, std::min(kOpaqueBlock, picture.width() - left),
-                        std::min(kOpaqueBlock, picture.height() - top));
-      if (opaque && joinable) {
-        blocks.back().setRight(block.right());
-      } else if (opaque) {
-        blocks.push_back(block);
-      }
-      joinable = opaque;
-    }
-  }
-  QRegion region;
-  region.setRects(blocks.data(), static_cast<int>(blocks.size()));
-  return region;
-}
-
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(std::vector<std::string> artworkDirectories)
@@ -181,11 +152,12 @@ void QPainterCanvas::LoadArtwork() {
       if (!allowPlaceholders_) throw std::runtime_error("Error creating texture " + std::string(entry.name));
       pixels = placeholderPicture(entry);
     }
-    QRegion opaque = opaqueBlocks(pixels);
-    const QRect visible = visiblePixels(pixels);
-    images_.push_back(std::make_unique<LoadedImage>(LoadedImage{ArtworkImage{std::string(entry.name), entry.width,
-                                                                             entry.height},
-                                                                std::move(pixels), std::move(opaque), visible}));
+    QRegion opaque = OpaqueBlocks(pixels);
+    const QRect visible = VisiblePixels(pixels);
+    std::vector<std::vector<ColumnSpan>> spans = VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap);
+    images_.push_back(std::make_unique<LoadedImage>(
+        LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
+                    std::move(opaque), visible, std::move(spans)}));
   }
 }
 
@@ -226,6 +198,7 @@ void QPainterCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
 void QPainterCanvas::BeginFrame() {
   if (surface_.isNull()) return;
   if (painting()) painter_->end();  // the previous frame was broken off by an error
+  for (auto& renderer : renderers_) renderer->texts.endFrame();
   drawArea_.reset();
   drawnAreas_ = QRegion();
   painter_->begin(&surface_);
@@ -312,19 +285,26 @@ void QPainterCanvas::DrawSprite(const Sprite& sprite) {
   if (!painting() || sprite.Image == nullptr) return;
   const SpritePlacement placement = placeSprite(sprite);
   if (placement.area.isEmpty()) return;
-  drawPicture(placement.image->pixels, placement);
+  drawPicture(placement);
 }
 
-void QPainterCanvas::drawPicture(const QImage& pixels, const SpritePlacement& placement) {
+void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
+  const QImage& pixels = placement.image->pixels;
   const std::int32_t x = placement.x;
   const std::int32_t y = placement.y;
   if (!placement.transformed) {
     const int firstRow = std::max(0, -y);
     const int endRow = static_cast<int>(std::min<std::int64_t>(pixels.height(), std::int64_t{kSurfaceHeight} - y));
-    for (int row = firstRow; row < endRow; row += kBandRows) {
-      const QRect rows(0, row, pixels.width(), std::min(kBandRows, endRow - row));
-      if (drawArea_ && !drawArea_->intersects(rows.translated(x, y))) continue;
-      painter_->drawImage(QPoint(x, y + row), pixels, rows);
+    // Band by band of the picture, the parts that are not transparent: blending
+    // a transparent pixel leaves the one below as it was.
+    for (int band = firstRow / kBandRows; band * kBandRows < endRow; ++band) {
+      const int top = std::max(firstRow, band * kBandRows);
+      const int bottom = std::min(endRow, (band + 1) * kBandRows);
+      for (const ColumnSpan& span : placement.image->visibleSpans[static_cast<std::size_t>(band)]) {
+        const QRect part(span.left, top, span.right - span.left, bottom - top);
+        if (drawArea_ && !drawArea_->intersects(part.translated(x, y))) continue;
+        painter_->drawImage(QPoint(x + span.left, y + top), pixels, part);
+      }
     }
     return;
   }
@@ -361,6 +341,7 @@ void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int p
   font.setUnderline(style == FontStyle::Underline);
   font.setStyleStrategy(QFont::PreferAntialias);
   state.font = font;
+  state.texts.setFont(font);
   state.metrics.emplace(font);
   state.ascent = state.metrics->ascent();
   state.lineHeight = state.metrics->height();
@@ -391,13 +372,20 @@ QRect QPainterCanvas::textArea(TextRenderer renderer, int x, int y, std::string_
 }
 
 void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_view text) {
-  const TextRendererState& state = *renderers_.at(rendererIndex(renderer));
+  TextRendererState& state = *renderers_.at(rendererIndex(renderer));
   if (!painting() || !state.font) return;
   const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
   if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return;
   painter_->setFont(*state.font);
   painter_->setPen(state.colour);
-  painter_->drawText(QPoint(x, y + state.ascent), fromUtf8(text));
+  // A laid-out text draws the same pixels from the line's top left corner as
+  // drawText does from its baseline, except its underline, which it places
+  // differently.
+  if (state.font->underline()) {
+    painter_->drawText(QPoint(x, y + state.ascent), fromUtf8(text));
+  } else {
+    painter_->drawStaticText(QPoint(x, y), state.texts.laidOut(text));
+  }
 }
 
 void QPainterCanvas::fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -467,6 +455,10 @@ std::optional<QPolygonF> QPainterCanvas::sectorOutline(double centreX, double ce
   requireScreenCoordinate(centreX);
   requireScreenCoordinate(centreY);
   if (outsideSurface(centreX - limited, centreY - limited, centreX + limited, centreY + limited)) return std::nullopt;
+  const std::array<double, 5> workedOutFrom{centreX, centreY, limited, startAngle, endAngle};
+  for (const RememberedOutline& remembered : outlines_) {
+    if (remembered.workedOutFrom == workedOutFrom) return remembered.outline;
+  }
   QPolygonF polygon;
   polygon.reserve(segments + 2);
   polygon << QPointF(centreX, centreY);
@@ -476,6 +468,12 @@ std::optional<QPolygonF> QPainterCanvas::sectorOutline(double centreX, double ce
     requireFinite(rim.x());
     requireFinite(rim.y());
     polygon << rim;
+  }
+  if (outlines_.size() < kRememberedOutlines) {
+    outlines_.push_back({workedOutFrom, polygon});
+  } else {
+    outlines_[nextOutline_] = {workedOutFrom, polygon};
+    nextOutline_ = (nextOutline_ + 1) % kRememberedOutlines;
   }
   return polygon;
 }

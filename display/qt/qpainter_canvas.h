@@ -105,6 +105,7 @@ class QPainterCanvas : public Canvas {
   struct LoadedImage;
   struct TextRendererState;
   struct SpritePlacement;
+  struct RememberedOutline;
 
   bool painting() const;
   // The picture a sprite shows, loaded by this canvas.
@@ -115,7 +116,7 @@ class QPainterCanvas : public Canvas {
   // what FillSector would.
   std::optional<QPolygonF> sectorOutline(double centreX, double centreY, double radius, double startAngle,
                                          double endAngle) const;
-  void drawPicture(const QImage& pixels, const SpritePlacement& placement);
+  void drawPicture(const SpritePlacement& placement);
   // Runs `draw` once per band of surface rows between `top` and `bottom`,
   // clipped to the band (and to the draw area, when `withinDrawArea`); small
   // draws run once, clipped as the painter is.
@@ -133,6 +134,10 @@ class QPainterCanvas : public Canvas {
   std::optional<QRect> drawArea_;
   QRegion drawnAreas_;  // of the frame in progress
   std::vector<std::unique_ptr<LoadedImage>> images_;
+  // The sector outlines worked out last: a sector that stays where it was is
+  // drawn again without working its rim out again.
+  mutable std::vector<RememberedOutline> outlines_;
+  mutable std::size_t nextOutline_ = 0;
   std::array<std::unique_ptr<TextRendererState>, kTextRendererCount> renderers_;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+// What a picture's pixels cover, worked out once when it is loaded, so that
+// drawing can leave out what would change nothing and the partial redraw can
+// tell what a picture hides.
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <vector>
+
+namespace mfi {
+
+// The bounding rectangle of the pixels that are not fully transparent: outside
+// it, drawing the picture changes nothing. Empty for a picture that is
+// transparent throughout.
+QRect VisiblePixels(const QImage& picture);
+
+// Square blocks of the picture whose every pixel is opaque (a part of its
+// opaque pixels: blocks along an edge that is not opaque are left out).
+QRegion OpaqueBlocks(const QImage& picture);
+
+// Columns [left, right) of a picture's band of rows.
+struct ColumnSpan {
+  int left = 0;
+  int right = 0;
+  bool operator==(const ColumnSpan&) const = default;
+};
+
+// For each band of `bandRows` rows of the picture, from its top: the column
+// spans that hold every pixel of the band that is not fully transparent. A
+// transparent gap narrower than `narrowestGap` columns stays inside a span:
+// drawing it costs less than drawing the two sides apart.
+std::vector<std::vector<ColumnSpan>> VisibleSpansByBand(const QImage& picture, int bandRows, int narrowestGap);
+
+}  // namespace mfi
