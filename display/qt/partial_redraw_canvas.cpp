@@ -233,16 +233,18 @@ QRect PartialRedrawCanvas::shownRect(std::size_t index) const {
 void PartialRedrawCanvas::forgetStaleShownRects() {
   std::vector<Footprint>& now = frame().footprints;
   const std::vector<Footprint>& before = last().footprints;
-  // The last place, in either list, of a changed operation with an opaque part.
-  std::size_t changedCover = 0;
-  for (std::size_t k = std::max(now.size(), before.size()); k-- > 0;) {
-    if (k < now.size() && now[k].unchanged) continue;
-    if ((k < now.size() && !now[k].opaque.isEmpty()) || (k < before.size() && !before[k].opaque.isEmpty())) {
-      changedCover = k;
-      break;
+  // A changed operation with an opaque part, in either list, may now hide or
+  // show what lies under it, drawn before it.
+  for (std::size_t cover = 0; cover < std::max(now.size(), before.size()); ++cover) {
+    if (cover < now.size() && now[cover].unchanged) continue;
+    QRect reach;
+    if (cover < now.size()) reach |= now[cover].opaque.boundingRect();
+    if (cover < before.size()) reach |= before[cover].opaque.boundingRect();
+    if (reach.isEmpty()) continue;
+    for (std::size_t k = 0; k < std::min(cover, now.size()); ++k) {
+      if (now[k].shown && now[k].area.intersects(reach)) now[k].shown.reset();
     }
   }
-  for (std::size_t k = 0; k < std::min(changedCover, now.size()); ++k) now[k].shown.reset();
 }
 
 void PartialRedrawCanvas::redraw(const QRect& area) {
