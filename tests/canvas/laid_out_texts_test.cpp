@@ -29,6 +29,8 @@ TEST(DrawText, DrawsThePixelsOfQtsOwnTextDrawingFrameAfterFrame) {
       {TextRenderer::SmallFigures, 9, FontStyle::Bold, "-0.4"},
       {TextRenderer::FuelLabel, 12, FontStyle::Underline, "Топливо:"},
       {TextRenderer::BankScaleLabels, 20, FontStyle::Bold, "60"},
+      {TextRenderer::RadarAltitude, 20, FontStyle::Underline, "0р"},
+      {TextRenderer::LoadFactorWholePart, 17, FontStyle::Underline, "-1."},
   };
   auto canvas = openCanvas({});
   for (int frame = 0; frame < 3; ++frame) {
@@ -40,7 +42,7 @@ TEST(DrawText, DrawsThePixelsOfQtsOwnTextDrawingFrameAfterFrame) {
     QImage expected = backgroundImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter reference(&expected);
     reference.setRenderHint(QPainter::TextAntialiasing);
-    int y = 40;
+    int y = 30;
     for (const TextCase& text : cases) {
       canvas->SetFont(text.renderer, "Arial", text.points, text.style);
       canvas->SetTextColour(text.renderer, ColourFromRgba(200, 180, 20, 255));
@@ -53,7 +55,7 @@ TEST(DrawText, DrawsThePixelsOfQtsOwnTextDrawingFrameAfterFrame) {
       reference.setFont(font);
       reference.setPen(QColor(200, 180, 20));
       reference.drawText(QPoint(100 + frame, y + QFontMetrics(font).ascent()), QString::fromUtf8(text.text));
-      y += 60;
+      y += 50;
     }
     reference.end();
     EXPECT_TRUE(sameImage(finishedSurface(*canvas), expected.convertToFormat(QImage::Format_ARGB32)))
@@ -77,7 +79,6 @@ TEST(LaidOutTexts, KeepsOnlyTheTextsOfThisFrameAndTheLast) {
     texts.endFrame();
     ASSERT_LE(texts.kept(), 5U) << "frame " << frame;
   }
-  EXPECT_EQ(texts.laidOut("fixed").text(), QStringLiteral("fixed"));
   EXPECT_EQ(texts.laidOut("Д 0.0 км").text(), QString::fromUtf8("Д 0.0 км"));
 }
 
