@@ -16,14 +16,22 @@ const QRgb* Row(const QImage& picture, int row) { return reinterpret_cast<const 
 
 QRect VisiblePixels(const QImage& picture) {
   if (!picture.hasAlphaChannel()) return picture.rect();
-  QRect visible;
+  int left = picture.width();
+  int right = -1;
+  int top = picture.height();
+  int bottom = -1;
   for (int row = 0; row < picture.height(); ++row) {
     const QRgb* line = Row(picture, row);
     for (int column = 0; column < picture.width(); ++column) {
-      if (qAlpha(line[column]) != 0) visible |= QRect(column, row, 1, 1);
+      if (qAlpha(line[column]) == 0) continue;
+      left = std::min(left, column);
+      right = std::max(right, column);
+      top = std::min(top, row);
+      bottom = row;
     }
   }
-  return visible;
+  if (right < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRegion OpaqueBlocks(const QImage& picture) {

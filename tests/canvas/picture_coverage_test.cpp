@@ -51,5 +51,16 @@ TEST(VisibleSpansByBand, ABandTakesTheColumnsOfAllItsRows) {
   EXPECT_EQ(bands[1], (std::vector<ColumnSpan>{{20, 21}}));
 }
 
+TEST(VisiblePixels, BoundThePixelsThatAreNotFullyTransparent) {
+  QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  EXPECT_TRUE(VisiblePixels(picture).isEmpty());
+  picture.setPixel(5, 20, qRgba(0, 0, 0, 1));
+  EXPECT_EQ(VisiblePixels(picture), QRect(5, 20, 1, 1));
+  picture.setPixel(30, 2, qRgba(0, 0, 0, 255));
+  EXPECT_EQ(VisiblePixels(picture), QRect(QPoint(5, 2), QPoint(30, 20)));
+  EXPECT_EQ(VisiblePixels(QImage(7, 3, QImage::Format_RGB32)), QRect(0, 0, 7, 3));
+}
+
 }  // namespace
 }  // namespace mfi::test
