@@ -78,8 +78,8 @@ constexpr double kRasterReach = 1 << 24;
 constexpr int kShapeMargin = 2;
 constexpr int kTextMargin = 3;
 // A transparent gap narrower than this many columns in a band of a picture
-// is drawn through: a draw call costs about what blending a gap of 64 rows
-// and this width does.
+// is drawn through rather than skipped: each part drawn apart is a draw call
+// of its own, with a cost of its own.
 constexpr int kNarrowestSkippedGap = 32;
 
 const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
