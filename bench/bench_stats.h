@@ -18,6 +18,14 @@ inline double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The process's CPU milliseconds spent in `work`.
+template <typename Work>
+double CpuMilliseconds(Work&& work) {
+  const double start = ProcessCpuSeconds();
+  work();
+  return (ProcessCpuSeconds() - start) * 1e3;
+}
+
 // The value below which `fraction` of the sample lies (nearest rank).
 inline double Percentile(std::vector<double> sample, double fraction) {
   if (sample.empty()) return 0;

@@ -4,6 +4,8 @@
 # sender at 60 lines a second. The display's ports are fixed, so the benchmark runs in a
 # network namespace of its own where no other display can hold them.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual_screen.sh"
+
 readonly kSkip=77
 readonly kCaption="Зелвар МФИ"
 readonly kScreen=1280x1024x24
@@ -42,26 +44,17 @@ session_eventually() {
 }
 
 # An X server with openbox: sets session_dir (a temporary directory, the
-# current one of the programs started), DISPLAY and xvfb_pid. Xvfb picks a
-# free display itself; on a machine where others start X servers too, the
-# one it picked can be lost to a race, and it is started again.
+# current one of the programs started), DISPLAY and xvfb_pid.
 session_start_x() {
   session_dir=$(mktemp -d)
   trap session_stop EXIT
-  local attempt
-  for attempt in 1 2 3; do
-    rm -f "$session_dir/display"
-    Xvfb -displayfd 3 -screen 0 $kScreen -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
-    xvfb_pid=$!
-    if session_eventually test -s "$session_dir/display"; then
-      export DISPLAY=:$(cat "$session_dir/display")
-      if session_eventually xprop -root >/dev/null 2>&1; then break; fi
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
-  [[ -n $xvfb_pid ]] || { cat "$session_dir/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  if ! start_virtual_screen $kScreen "$session_dir"; then
+    cat "$session_dir/xvfb.log" >&2
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=$virtual_screen
+  xvfb_pid=$virtual_screen_pid
   openbox --sm-disable >"$session_dir/openbox.log" 2>&1 &
   wm_pid=$!
   # xdotool activates windows only once the window manager says it can.

@@ -40,13 +40,6 @@ struct Moment {
   std::size_t coveredBytes = 0;
 };
 
-template <typename Work>
-double cpuMilliseconds(Work&& work) {
-  const double start = ProcessCpuSeconds();
-  work();
-  return (ProcessCpuSeconds() - start) * 1e3;
-}
-
 int run(int framesOnly) {
   QPainterCanvas canvas(DefaultArtworkDirectories());
   canvas.OpenSurface();
@@ -87,10 +80,10 @@ int run(int framesOnly) {
     for (std::size_t m = 0; m < moments.size(); ++m) {
       Moment& moment = moments[m];
       PageContext page{moment.state, canvas, sprites};
-      const double frame = cpuMilliseconds([&] { DrawFrame(page, kFlightPage); });
+      const double frame = CpuMilliseconds([&] { DrawFrame(page, kFlightPage); });
       frames.push_back(frame);
       perMoment[m].push_back(frame);
-      floors.push_back(cpuMilliseconds([&] {
+      floors.push_back(CpuMilliseconds([&] {
         std::memcpy(to.data(), from.data(), moment.coveredBytes);
         copied = to[moment.coveredBytes - 1];
       }));

@@ -65,13 +65,6 @@ class Display {
   FlightState state_;
 };
 
-template <typename Work>
-double cpuMilliseconds(Work&& work) {
-  const double start = ProcessCpuSeconds();
-  work();
-  return (ProcessCpuSeconds() - start) * 1e3;
-}
-
 int run(int framesOnly) {
   const send::DemoFlight flight;
   const int demoFrames = static_cast<int>(std::floor(flight.period() * kFramesPerSecond));
@@ -90,8 +83,8 @@ int run(int framesOnly) {
   partial.drawnPixels = 0;
   for (int frame = kWarmUpFrames; frame < kWarmUpFrames + demoFrames; ++frame) {
     const FlightState arrived = arrivedAt(frame);
-    partialFrames.push_back(cpuMilliseconds([&] { partial.frame(arrived); }));
-    wholeFrames.push_back(cpuMilliseconds([&] { whole.frame(arrived); }));
+    partialFrames.push_back(CpuMilliseconds([&] { partial.frame(arrived); }));
+    wholeFrames.push_back(CpuMilliseconds([&] { whole.frame(arrived); }));
   }
   const double drawnPerFrame = partial.drawnPixels / demoFrames;
 
@@ -99,7 +92,7 @@ int run(int framesOnly) {
   const FlightState standing = arrivedAt(0);
   partial.frame(standing);
   for (int frame = 0; frame < kStillFrames; ++frame) {
-    stillFrames.push_back(cpuMilliseconds([&] { partial.frame(standing); }));
+    stillFrames.push_back(CpuMilliseconds([&] { partial.frame(standing); }));
   }
 
   PrintFigure("demo_frames", demoFrames, "");
