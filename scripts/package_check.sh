@@ -19,34 +19,28 @@ fail() {
   exit 1
 }
 
-# Waits up to ten seconds for a command to succeed.
-eventually() {
-  local try
-  for try in $(seq 100); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_screen.sh"
 
-# The window, inside Xvfb: `mfi` started as the desktop entry starts it, from
-# a scratch home, and closed with SIGTERM as a session's end closes it.
+# The window, on an X server of its own: `mfi` started as the desktop entry
+# starts it, from a scratch home, and closed with SIGTERM as a session's end
+# closes it.
 if [[ "${1:-}" == --window ]]; then
   root=$2 command=$3
   [[ -n ${PACKAGE_CHECK_NAMESPACE:-} ]] && ip link set lo up
+  start_virtual_screen 1280x1024x24 "$PWD" || { cat xvfb.log >&2; fail "Xvfb did not start"; }
+  export DISPLAY=$virtual_screen
   export HOME=$PWD/home XDG_CONFIG_HOME=$PWD/home/.config
   mkdir -p "$HOME"
   read -r -a words <<<"$command"
   "$root/usr/bin/${words[0]}" "${words[@]:1}" >mfi.log 2>&1 &
   pid=$!
-  trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT
+  trap 'kill -KILL "$pid" 2>/dev/null || true; kill "$virtual_screen_pid" 2>/dev/null || true' EXIT
   find_window() { window=$(xdotool search --onlyvisible --name "^$kCaption" 2>/dev/null | head -n 1) && [[ -n $window ]]; }
-  eventually find_window || { cat mfi.log >&2; fail "the installed mfi showed no window"; }
+  within_ten_seconds find_window || { cat mfi.log >&2; fail "the installed mfi showed no window"; }
   xprop -id "$window" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//' >caption.txt
   kill -TERM "$pid"
   status=0
   wait "$pid" || status=$?
-  trap - EXIT
   [[ $status -eq 0 ]] || { cat mfi.log >&2; fail "the installed mfi ended with status $status"; }
   exit 0
 fi
@@ -102,7 +96,7 @@ command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.zelvar.mfi.desk
 # The display's ports are fixed: in a network namespace of its own where one can be made.
 isolate=()
 if unshare -rn true 2>/dev/null; then isolate=(unshare -rn env PACKAGE_CHECK_NAMESPACE=1); fi
-(cd "$work" && "${isolate[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$source/scripts/package_check.sh" --window "$root" "$command")
+(cd "$work" && "${isolate[@]}" bash "$source/scripts/package_check.sh" --window "$root" "$command")
 caption=$(cat "$work/caption.txt")
 [[ $caption == "$kCaption $version "* ]] || fail "window caption \"$caption\" does not carry the package version $version"
 echo "package check passed: $(basename "$deb"), Depends: $depends"

@@ -1,8 +1,8 @@
-# An X server of its own for the programs' window tests and benchmarks;
-# sourced, not run.
+# An X server of its own for the programs' window tests, the benchmarks and
+# the package check; sourced, not run.
 
 # Waits up to ten seconds for a command to succeed.
-virtual_screen_waits_for() {
+within_ten_seconds() {
   local try
   for try in $(seq 100); do
     if "$@"; then return 0; fi
@@ -26,9 +26,9 @@ start_virtual_screen() {
     rm -f "$dir/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
     virtual_screen_pid=$!
-    if virtual_screen_waits_for test -s "$dir/display"; then
+    if within_ten_seconds test -s "$dir/display"; then
       virtual_screen=:$(cat "$dir/display")
-      if virtual_screen_waits_for xprop -display "$virtual_screen" -root >/dev/null 2>&1; then return 0; fi
+      if within_ten_seconds xprop -display "$virtual_screen" -root >/dev/null 2>&1; then return 0; fi
     fi
     kill "$virtual_screen_pid" 2>/dev/null || true
     wait "$virtual_screen_pid" 2>/dev/null || true
