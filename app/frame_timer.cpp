@@ -38,7 +38,16 @@ void FrameTimer::tick() {
   }
   lastStart_ = now;
   onFrame_();
-  if (enabled_) wakeUp_.wakeAt(NextFrameStart(now));
+  if (!enabled_) return;
+  // The pause nearly fills a frame period, so the next start has usually
+  // passed already: the event loop's next turn starts it, after the
+  // telemetry that came meanwhile, without arming and reading the timer.
+  const Clock::time_point next = NextFrameStart(now);
+  if (Clock::now() >= next) {
+    poll_.start(0);
+  } else {
+    wakeUp_.wakeAt(next);
+  }
 }
 
 }  // namespace mfi

@@ -22,6 +22,7 @@
 #include "display/qt/artwork_loader.h"
 #include "display/qt/laid_out_texts.h"
 #include "display/qt/picture_coverage.h"
+#include "display/qt/polygon_trim.h"
 #include "display/qt/row_bands.h"
 
 namespace mfi {
@@ -314,11 +315,12 @@ void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
   const QRectF source(placement.image->visible.adjusted(-1, -1, 1, 1) & pixels.rect());
   const QRectF drawn = placement.transform.mapRect(source);
   painter_->setTransform(placement.transform);
-  inBands(drawn.top(), drawn.bottom(), false, [&] { painter_->drawImage(source, pixels, source); });
+  inBands(drawn.top(), drawn.bottom(), false, [&](const QRect&) { painter_->drawImage(source, pixels, source); });
   painter_->resetTransform();
 }
 
-void QPainterCanvas::inBands(double top, double bottom, bool withinDrawArea, const std::function<void()>& draw) {
+void QPainterCanvas::inBands(double top, double bottom, bool withinDrawArea,
+                             const std::function<void(const QRect& reach)>& draw) {
   const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
   const int endRow = std::min(kSurfaceHeight, static_cast<int>(std::ceil(bottom)));
   // The whole draw runs as it would without a draw area, and the area's clip comes back after it.
@@ -492,7 +494,13 @@ void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is 
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(QColor::fromRgba(colour));
   const QRectF bounds = outline->boundingRect();
-  inBands(bounds.top(), bounds.bottom(), true, [&] { painter_->drawPolygon(*outline, Qt::WindingFill); });
+  // Only the edges near the band being drawn are scan-converted (a sector's
+  // rim mostly lies far beyond it); filled without antialiasing, as this
+  // canvas fills, the pixels are the same.
+  inBands(bounds.top(), bounds.bottom(), true, [&](const QRect& reach) {
+    const QPolygonF trimmed = TrimmedToClip(*outline, reach);
+    if (!trimmed.isEmpty()) painter_->drawPolygon(trimmed, Qt::WindingFill);
+  });
 }
 
 }  // namespace mfi

@@ -120,7 +120,7 @@ class QPainterCanvas : public Canvas {
   // Runs `draw` once per band of surface rows between `top` and `bottom`,
   // clipped to the band (and to the draw area, when `withinDrawArea`); small
   // draws run once, clipped as the painter is.
-  void inBands(double top, double bottom, bool withinDrawArea, const std::function<void()>& draw);
+  void inBands(double top, double bottom, bool withinDrawArea, const std::function<void(const QRect& reach)>& draw);
   // Columns [left, right) and rows [top, bottom), in 64 bits so that no box
   // arithmetic overflows; clipped to the surface.
   void fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const QColor& colour);

@@ -9,9 +9,10 @@
 namespace mfi {
 
 void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::optional<QRect>& area,
-                const std::function<void()>& draw) {
+                const std::function<void(const QRect& reach)>& draw) {
+  const auto within = [&](const QRect& rows) { return area ? *area & rows : rows; };
   if (endRow - firstRow <= kBandRows) {
-    draw();
+    draw(within(QRect(0, firstRow, width, endRow - firstRow)));
     return;
   }
   // The clip is given in device pixels, whatever the world transform.
@@ -20,9 +21,9 @@ void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const st
     const QRect band(0, row, width, std::min(kBandRows, endRow - row));
     if (area && !area->intersects(band)) continue;
     painter.resetTransform();
-    painter.setClipRect(area ? *area & band : band);
+    painter.setClipRect(within(band));
     painter.setTransform(world);
-    draw();
+    draw(within(band));
   }
   painter.resetTransform();
   if (area) {

@@ -18,9 +18,11 @@ inline constexpr int kBandRows = 64;
 // Runs `draw` once per band of device rows [firstRow, endRow), clipped to the
 // band, to columns [0, width) and to `area` when given, under the painter's
 // world transform; bands outside `area` are skipped. A draw of one band's
-// height or less runs once, clipped as the painter already is. Afterwards the
-// painter is clipped to `area`, or not at all.
+// height or less runs once, clipped as the painter already is. `draw` is
+// given the device pixels it may change: its band's, or all the rows', within
+// the columns and `area`. Afterwards the painter is clipped to `area`, or not
+// at all.
 void InRowBands(QPainter& painter, int firstRow, int endRow, int width, const std::optional<QRect>& area,
-                const std::function<void()>& draw);
+                const std::function<void(const QRect& reach)>& draw);
 
 }  // namespace mfi
