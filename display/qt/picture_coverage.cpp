@@ -66,26 +66,44 @@ QRegion OpaqueBlocks(const QImage& picture) {
   return region;
 }
 
-std::vector<std::vector<ColumnSpan>> VisibleSpansByBand(const QImage& picture, int bandRows, int narrowestGap) {
+std::vector<std::vector<ColumnSpan>> VisibleSpansByBand(const QImage& picture, int bandRows, int narrowestGap,
+                                                        int narrowestOpaque) {
   std::vector<std::vector<ColumnSpan>> bands;
   const bool alpha = picture.hasAlphaChannel();
-  std::vector<bool> visible(static_cast<std::size_t>(picture.width()));
+  const auto width = static_cast<std::size_t>(picture.width());
+  std::vector<bool> visible(width);
+  std::vector<bool> opaque(width);
   for (int top = 0; top < picture.height(); top += bandRows) {
     std::fill(visible.begin(), visible.end(), !alpha);
+    std::fill(opaque.begin(), opaque.end(), true);
     for (int row = top; alpha && row < std::min(top + bandRows, picture.height()); ++row) {
       const QRgb* line = Row(picture, row);
-      for (int column = 0; column < picture.width(); ++column) {
-        if (qAlpha(line[column]) != 0) visible[static_cast<std::size_t>(column)] = true;
+      for (std::size_t column = 0; column < width; ++column) {
+        const int coverage = qAlpha(line[column]);
+        if (coverage != 0) visible[column] = true;
+        if (coverage != 255) opaque[column] = false;
       }
     }
     std::vector<ColumnSpan> spans;
-    for (int column = 0; column < picture.width(); ++column) {
-      if (!visible[static_cast<std::size_t>(column)]) continue;
-      if (!spans.empty() && column - spans.back().right < narrowestGap) {
-        spans.back().right = column + 1;
-      } else {
-        spans.push_back({column, column + 1});
+    for (std::size_t column = 0; column < width;) {
+      // A run of columns opaque throughout the band, wide enough to stand alone.
+      std::size_t end = column;
+      while (end < width && opaque[end]) ++end;
+      if (end - column >= static_cast<std::size_t>(narrowestOpaque)) {
+        spans.push_back({static_cast<int>(column), static_cast<int>(end), true});
+        column = end;
+        continue;
       }
+      if (visible[column]) {
+        const int left = static_cast<int>(column);
+        const bool joins = !spans.empty() && !spans.back().opaque && left - spans.back().right < narrowestGap;
+        if (joins) {
+          spans.back().right = left + 1;
+        } else {
+          spans.push_back({left, left + 1, false});
+        }
+      }
+      ++column;
     }
     bands.push_back(std::move(spans));
   }

@@ -20,17 +20,22 @@ QRect VisiblePixels(const QImage& picture);
 // opaque pixels: blocks along an edge that is not opaque are left out).
 QRegion OpaqueBlocks(const QImage& picture);
 
-// Columns [left, right) of a picture's band of rows.
+// Columns [left, right) of a picture's band of rows; opaque when each of
+// their pixels in each row of the band is.
 struct ColumnSpan {
   int left = 0;
   int right = 0;
+  bool opaque = false;
   bool operator==(const ColumnSpan&) const = default;
 };
 
 // For each band of `bandRows` rows of the picture, from its top: the column
-// spans that hold every pixel of the band that is not fully transparent. A
-// transparent gap narrower than `narrowestGap` columns stays inside a span:
-// drawing it costs less than drawing the two sides apart.
-std::vector<std::vector<ColumnSpan>> VisibleSpansByBand(const QImage& picture, int bandRows, int narrowestGap);
+// spans, left to right, that hold every pixel of the band that is not fully
+// transparent. A transparent gap narrower than `narrowestGap` columns stays
+// inside a span: drawing it costs less than drawing the two sides apart. A
+// run of at least `narrowestOpaque` columns opaque throughout the band is a
+// span of its own, marked opaque: it can be copied instead of blended.
+std::vector<std::vector<ColumnSpan>> VisibleSpansByBand(const QImage& picture, int bandRows, int narrowestGap,
+                                                        int narrowestOpaque);
 
 }  // namespace mfi

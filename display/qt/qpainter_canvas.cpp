@@ -82,6 +82,9 @@ constexpr int kTextMargin = 3;
 // is drawn through rather than skipped: each part drawn apart is a draw call
 // of its own, with a cost of its own.
 constexpr int kNarrowestSkippedGap = 32;
+// A run of opaque columns narrower than this is blended with the pixels
+// around it: copied apart, it would cost a draw call more than it saves.
+constexpr int kNarrowestCopiedRun = 128;
 
 const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
 
@@ -155,7 +158,7 @@ void QPainterCanvas::LoadArtwork() {
     }
     QRegion opaque = OpaqueBlocks(pixels);
     const QRect visible = VisiblePixels(pixels);
-    std::vector<std::vector<ColumnSpan>> spans = VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap);
+    std::vector<std::vector<ColumnSpan>> spans = VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
     images_.push_back(std::make_unique<LoadedImage>(
         LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
                     std::move(opaque), visible, std::move(spans)}));
@@ -297,14 +300,17 @@ void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
     const int firstRow = std::max(0, -y);
     const int endRow = static_cast<int>(std::min<std::int64_t>(pixels.height(), std::int64_t{kSurfaceHeight} - y));
     // Band by band of the picture, the parts that are not transparent: blending
-    // a transparent pixel leaves the one below as it was.
+    // a transparent pixel leaves the one below as it was. An opaque pixel
+    // blended is the pixel itself, so opaque parts are copied, which is cheaper.
     for (int band = firstRow / kBandRows; band * kBandRows < endRow; ++band) {
       const int top = std::max(firstRow, band * kBandRows);
       const int bottom = std::min(endRow, (band + 1) * kBandRows);
       for (const ColumnSpan& span : placement.image->visibleSpans[static_cast<std::size_t>(band)]) {
         const QRect part(span.left, top, span.right - span.left, bottom - top);
         if (drawArea_ && !drawArea_->intersects(part.translated(x, y))) continue;
+        if (span.opaque) painter_->setCompositionMode(QPainter::CompositionMode_Source);
         painter_->drawImage(QPoint(x + span.left, y + top), pixels, part);
+        if (span.opaque) painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
       }
     }
     return;
