@@ -12,8 +12,10 @@ namespace mfi {
 namespace {
 
 // Wide, flat tiles: a moving needle marks few pixels beyond its own, and
-// comparing them costs a fraction of the stretching they save.
-constexpr int kTileWidth = 64;
+// comparing them costs a fraction of the stretching they save. Flying the
+// demo, tiles twice as wide had the window stretch and send half as many
+// pixels again; smaller ones cost more in paints than they saved.
+constexpr int kTileWidth = 32;
 constexpr int kTileHeight = 16;
 
 // Window coordinate of a picture coordinate, rounded down or up.

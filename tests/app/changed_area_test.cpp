@@ -52,9 +52,9 @@ TEST(TakeChangedTiles, EqualPicturesChangeNothingAndAFirstPictureChangesEverythi
 TEST(TakeChangedTiles, ChangedPixelsMarkTheirTilesOnlyAndAreCopied) {
   const QImage before = Picture();
   // Two tiles side by side in the first row of tiles, one far away in the last.
-  const QImage after = WithPixels(before, {{70, 3}, {130, 15}, {1023, 649}});
+  const QImage after = WithPixels(before, {{70, 3}, {100, 15}, {1023, 649}});
   QImage shown = before.copy();
-  const QRegion expected = QRegion(64, 0, 128, 16) + QRegion(960, 640, 64, 10);
+  const QRegion expected = QRegion(64, 0, 64, 16) + QRegion(992, 640, 32, 10);
   EXPECT_EQ(TakeChangedTiles(shown, after, kWholeSurface), expected);
   EXPECT_EQ(shown, after);
 }
@@ -64,7 +64,7 @@ TEST(TakeChangedTiles, LooksOnlyWhereTheFrameDrew) {
   const QImage before = Picture();
   const QImage after = WithPixels(before, {{70, 3}, {500, 300}});
   QImage shown = before.copy();
-  EXPECT_EQ(TakeChangedTiles(shown, after, QRegion(490, 290, 20, 20)), QRegion(448, 288, 64, 16));
+  EXPECT_EQ(TakeChangedTiles(shown, after, QRegion(490, 290, 20, 20)), QRegion(480, 288, 32, 16));
   EXPECT_EQ(shown.pixel(500, 300), after.pixel(500, 300));
   EXPECT_EQ(shown.pixel(70, 3), before.pixel(70, 3));
 }
