@@ -499,12 +499,15 @@ void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is 
   if (!outline) return;
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(QColor::fromRgba(colour));
-  const QRectF bounds = outline->boundingRect();
   // Only the edges near the band being drawn are scan-converted (a sector's
   // rim mostly lies far beyond it); filled without antialiasing, as this
-  // canvas fills, the pixels are the same.
+  // canvas fills, the pixels are the same. Trimmed to the draw area first,
+  // what is left is quickly trimmed to each band.
+  const QPolygonF nearArea = TrimmedToClip(*outline, drawArea_.value_or(kSurfaceRect));
+  if (nearArea.isEmpty()) return;
+  const QRectF bounds = outline->boundingRect();
   inBands(bounds.top(), bounds.bottom(), true, [&](const QRect& reach) {
-    const QPolygonF trimmed = TrimmedToClip(*outline, reach);
+    const QPolygonF trimmed = TrimmedToClip(nearArea, reach);
     if (!trimmed.isEmpty()) painter_->drawPolygon(trimmed, Qt::WindingFill);
   });
 }
