@@ -7,21 +7,31 @@
 namespace mfi {
 
 void LaidOutTexts::setFont(const QFont& font) {
-  font_ = font;
+  glyphFont_ = font;
+  glyphFont_.setUnderline(false);
+  underlined_.reset();
+  if (font.underline()) underlined_.emplace(font);
   thisFrame_.clear();
   lastFrame_.clear();
 }
 
-const QStaticText& LaidOutTexts::laidOut(std::string_view text) {
+const LaidOutText& LaidOutTexts::laidOut(std::string_view text) {
   const std::string key(text);
   if (const auto found = thisFrame_.find(key); found != thisFrame_.end()) return found->second;
   if (const auto kept = lastFrame_.find(key); kept != lastFrame_.end()) {
     return thisFrame_.emplace(key, std::move(kept->second)).first->second;
   }
-  QStaticText laidOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  laidOut.setTextFormat(Qt::PlainText);
-  laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-  laidOut.prepare(QTransform(), font_);
+  const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  LaidOutText laidOut{QStaticText(line)};
+  laidOut.glyphs.setTextFormat(Qt::PlainText);
+  laidOut.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+  laidOut.glyphs.prepare(QTransform(), glyphFont_);
+  if (underlined_) {
+    // The laid-out line's width is its advance, but for trailing blanks,
+    // which it leaves out: only then is the line measured again.
+    const bool trailingBlank = !line.isEmpty() && line.back().isSpace();
+    laidOut.advance = trailingBlank ? underlined_->horizontalAdvance(line) : laidOut.glyphs.size().width();
+  }
   return thisFrame_.emplace(key, std::move(laidOut)).first->second;
 }
 

@@ -6,24 +6,35 @@
 // never make the store grow.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStaticText>
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace mfi {
 
+// A line's glyphs laid out, and the advance of the whole line.
+struct LaidOutText {
+  QStaticText glyphs;
+  qreal advance = 0;  // measured in an underlined font only: its underline's length
+};
+
 class LaidOutTexts {
  public:
-  // Forgets every text: they were laid out for another font.
+  // Forgets every text: they were laid out for another font. The glyphs are
+  // laid out in glyphFont(): `font` without its underline, which a laid-out
+  // text would draw other than QPainter::drawText does.
   void setFont(const QFont& font);
+  const QFont& glyphFont() const { return glyphFont_; }
 
   // `text` (UTF-8) laid out in the font, ready to draw; from the store when
   // it was drawn in this frame or the last.
-  const QStaticText& laidOut(std::string_view text);
+  const LaidOutText& laidOut(std::string_view text);
 
   // Ends a frame, whole or broken off: what it did not draw ages by one frame.
   void endFrame();
@@ -32,9 +43,10 @@ class LaidOutTexts {
   std::size_t kept() const { return thisFrame_.size() + lastFrame_.size(); }
 
  private:
-  QFont font_;
-  std::unordered_map<std::string, QStaticText> thisFrame_;
-  std::unordered_map<std::string, QStaticText> lastFrame_;
+  QFont glyphFont_;
+  std::optional<QFontMetricsF> underlined_;  // the font's, when it is underlined
+  std::unordered_map<std::string, LaidOutText> thisFrame_;
+  std::unordered_map<std::string, LaidOutText> lastFrame_;
 };
 
 }  // namespace mfi

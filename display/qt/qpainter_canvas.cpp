@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPen>
 #include <QPainter>
 #include <QPointF>
 #include <QPolygonF>
@@ -45,6 +48,13 @@ struct QPainterCanvas::TextRendererState {
   int ascent = 0;
   int lineHeight = 0;
   int widestCharacter = 0;
+  // An underlined font's line, as QPainter::drawText draws it: this thick,
+  // this far below the baseline, from the line's start to its advance.
+  struct Underline {
+    qreal thickness = 0;
+    qreal offset = 0;
+  };
+  std::optional<Underline> underline;
 };
 
 struct QPainterCanvas::RememberedOutline {
@@ -350,6 +360,14 @@ void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int p
   font.setStyleStrategy(QFont::PreferAntialias);
   state.font = font;
   state.texts.setFont(font);
+  state.underline.reset();
+  if (font.underline()) {
+    // Qt keeps the line off the glyphs above it, but within the descent.
+    const QFontMetricsF exact(font);
+    qreal offset = std::ceil(exact.underlinePos()) + 0.5;
+    if (exact.underlinePos() <= exact.descent()) offset = std::min(offset, exact.descent() - 0.5);
+    state.underline = TextRendererState::Underline{exact.lineWidth(), offset};
+  }
   state.metrics.emplace(font);
   state.ascent = state.metrics->ascent();
   state.lineHeight = state.metrics->height();
@@ -384,16 +402,20 @@ void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_v
   if (!painting() || !state.font) return;
   const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
   if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return;
-  painter_->setFont(*state.font);
+  painter_->setFont(state.texts.glyphFont());
   painter_->setPen(state.colour);
-  // A laid-out text draws the same pixels from the line's top left corner as
-  // drawText does from its baseline, except its underline, which it places
-  // differently.
-  if (state.font->underline()) {
-    painter_->drawText(QPoint(x, y + state.ascent), fromUtf8(text));
-  } else {
-    painter_->drawStaticText(QPoint(x, y), state.texts.laidOut(text));
-  }
+  // A laid-out text draws the same glyphs from the line's top left corner as
+  // drawText does from its baseline; an underline is then drawn as drawText
+  // draws it, a line of the pen's colour.
+  const LaidOutText& line = state.texts.laidOut(text);
+  painter_->drawStaticText(QPoint(x, y), line.glyphs);
+  if (!state.underline) return;
+  QPen pen(state.colour);
+  pen.setWidthF(state.underline->thickness);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_->setPen(pen);
+  const qreal row = y + state.ascent + state.underline->offset;
+  painter_->drawLine(QLineF(x, row, std::floor(x + line.advance), row));
 }
 
 void QPainterCanvas::fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,

@@ -20,8 +20,9 @@ struct TextCase {
 };
 
 // The canvas draws a text in the very pixels that QPainter::drawText gives
-// from the line's baseline, in every style the page uses, in the frame it is
-// laid out and in the frames after, when it comes from the store.
+// from the line's baseline, in every style the page uses (the underline
+// too), in the frame it is laid out and in the frames after, when it comes
+// from the store; at odd and even columns.
 TEST(DrawText, DrawsThePixelsOfQtsOwnTextDrawingFrameAfterFrame) {
   const TextCase cases[] = {
       {TextRenderer::SpeedsAndDistance, 12, FontStyle::Bold, "Д 12.5 км"},
@@ -31,6 +32,10 @@ TEST(DrawText, DrawsThePixelsOfQtsOwnTextDrawingFrameAfterFrame) {
       {TextRenderer::BankScaleLabels, 20, FontStyle::Bold, "60"},
       {TextRenderer::RadarAltitude, 20, FontStyle::Underline, "0р"},
       {TextRenderer::LoadFactorWholePart, 17, FontStyle::Underline, "-1."},
+      {TextRenderer::BoxedReadouts, 16, FontStyle::Underline, "-12345.7"},
+      {TextRenderer::FuelLabel, 12, FontStyle::Underline, "1234 кг"},
+      {TextRenderer::RadarAltitude, 20, FontStyle::Underline, "Р 0.5 p"},
+      {TextRenderer::FuelLabel, 12, FontStyle::Underline, "0 кг  "},
   };
   auto canvas = openCanvas({});
   for (int frame = 0; frame < 3; ++frame) {
@@ -79,7 +84,7 @@ TEST(LaidOutTexts, KeepsOnlyTheTextsOfThisFrameAndTheLast) {
     texts.endFrame();
     ASSERT_LE(texts.kept(), 5U) << "frame " << frame;
   }
-  EXPECT_EQ(texts.laidOut("Д 0.0 км").text(), QString::fromUtf8("Д 0.0 км"));
+  EXPECT_EQ(texts.laidOut("Д 0.0 км").glyphs.text(), QString::fromUtf8("Д 0.0 км"));
 }
 
 }  // namespace
