@@ -36,7 +36,7 @@ if [[ "${1:-}" == --window ]]; then
   pid=$!
   trap 'kill -KILL "$pid" 2>/dev/null || true; kill "$virtual_screen_pid" 2>/dev/null || true' EXIT
   find_window() { window=$(xdotool search --onlyvisible --name "^$kCaption" 2>/dev/null | head -n 1) && [[ -n $window ]]; }
-  within_ten_seconds find_window || { cat mfi.log >&2; fail "the installed mfi showed no window"; }
+  within_tenths 100 find_window || { cat mfi.log >&2; fail "the installed mfi showed no window"; }
   xprop -id "$window" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//' >caption.txt
   kill -TERM "$pid"
   status=0

@@ -1,10 +1,12 @@
 # An X server of its own for the programs' window tests, the benchmarks and
 # the package check; sourced, not run.
 
-# Waits up to ten seconds for a command to succeed.
-within_ten_seconds() {
-  local try
-  for try in $(seq 100); do
+# Waits up to TENTHS tenths of a second for a command to succeed.
+# Usage: within_tenths TENTHS COMMAND...
+within_tenths() {
+  local tenths=$1 try
+  shift
+  for try in $(seq "$tenths"); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
@@ -26,9 +28,9 @@ start_virtual_screen() {
     rm -f "$dir/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
     virtual_screen_pid=$!
-    if within_ten_seconds test -s "$dir/display"; then
+    if within_tenths 100 test -s "$dir/display"; then
       virtual_screen=:$(cat "$dir/display")
-      if within_ten_seconds xprop -display "$virtual_screen" -root >/dev/null 2>&1; then return 0; fi
+      if within_tenths 100 xprop -display "$virtual_screen" -root >/dev/null 2>&1; then return 0; fi
     fi
     kill "$virtual_screen_pid" 2>/dev/null || true
     wait "$virtual_screen_pid" 2>/dev/null || true

@@ -34,14 +34,7 @@ session_isolate() {
 }
 
 # Waits up to ten seconds (session_wait_tenths) for a command to succeed.
-session_eventually() {
-  local try
-  for try in $(seq "${session_wait_tenths:-100}"); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+session_eventually() { within_tenths "${session_wait_tenths:-100}" "$@"; }
 
 # An X server with openbox: sets session_dir (a temporary directory, the
 # current one of the programs started), DISPLAY and xvfb_pid.
