@@ -2,6 +2,8 @@
 
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace mfi {
@@ -10,7 +12,14 @@ void LaidOutTexts::setFont(const QFont& font) {
   glyphFont_ = font;
   glyphFont_.setUnderline(false);
   underlined_.reset();
-  if (font.underline()) underlined_.emplace(font);
+  underline_.reset();
+  if (font.underline()) {
+    const QFontMetricsF& exact = underlined_.emplace(font);
+    // Qt keeps the line off the glyphs above it, but within the descent.
+    qreal offset = std::ceil(exact.underlinePos()) + 0.5;
+    if (exact.underlinePos() <= exact.descent()) offset = std::min(offset, exact.descent() - 0.5);
+    underline_ = Underline{exact.lineWidth(), offset};
+  }
   thisFrame_.clear();
   lastFrame_.clear();
 }

@@ -18,6 +18,13 @@
 
 namespace mfi {
 
+// An underlined font's line, as QPainter::drawText draws it: this thick,
+// this far below the baseline, from the line's start to its advance.
+struct Underline {
+  qreal thickness = 0;
+  qreal offset = 0;
+};
+
 // A line's glyphs laid out, and the advance of the whole line.
 struct LaidOutText {
   QStaticText glyphs;
@@ -31,6 +38,8 @@ class LaidOutTexts {
   // text would draw other than QPainter::drawText does.
   void setFont(const QFont& font);
   const QFont& glyphFont() const { return glyphFont_; }
+  // The font's underline, drawn apart from the glyphs; none when it has none.
+  const std::optional<Underline>& underline() const { return underline_; }
 
   // `text` (UTF-8) laid out in the font, ready to draw; from the store when
   // it was drawn in this frame or the last.
@@ -45,6 +54,7 @@ class LaidOutTexts {
  private:
   QFont glyphFont_;
   std::optional<QFontMetricsF> underlined_;  // the font's, when it is underlined
+  std::optional<Underline> underline_;
   std::unordered_map<std::string, LaidOutText> thisFrame_;
   std::unordered_map<std::string, LaidOutText> lastFrame_;
 };

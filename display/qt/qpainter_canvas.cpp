@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QLineF>
 #include <QPen>
 #include <QPainter>
@@ -48,13 +47,6 @@ struct QPainterCanvas::TextRendererState {
   int ascent = 0;
   int lineHeight = 0;
   int widestCharacter = 0;
-  // An underlined font's line, as QPainter::drawText draws it: this thick,
-  // this far below the baseline, from the line's start to its advance.
-  struct Underline {
-    qreal thickness = 0;
-    qreal offset = 0;
-  };
-  std::optional<Underline> underline;
 };
 
 struct QPainterCanvas::RememberedOutline {
@@ -360,14 +352,6 @@ void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int p
   font.setStyleStrategy(QFont::PreferAntialias);
   state.font = font;
   state.texts.setFont(font);
-  state.underline.reset();
-  if (font.underline()) {
-    // Qt keeps the line off the glyphs above it, but within the descent.
-    const QFontMetricsF exact(font);
-    qreal offset = std::ceil(exact.underlinePos()) + 0.5;
-    if (exact.underlinePos() <= exact.descent()) offset = std::min(offset, exact.descent() - 0.5);
-    state.underline = TextRendererState::Underline{exact.lineWidth(), offset};
-  }
   state.metrics.emplace(font);
   state.ascent = state.metrics->ascent();
   state.lineHeight = state.metrics->height();
@@ -409,12 +393,13 @@ void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_v
   // draws it, a line of the pen's colour.
   const LaidOutText& line = state.texts.laidOut(text);
   painter_->drawStaticText(QPoint(x, y), line.glyphs);
-  if (!state.underline) return;
+  const std::optional<Underline>& underline = state.texts.underline();
+  if (!underline) return;
   QPen pen(state.colour);
-  pen.setWidthF(state.underline->thickness);
+  pen.setWidthF(underline->thickness);
   pen.setCapStyle(Qt::FlatCap);
   painter_->setPen(pen);
-  const qreal row = y + state.ascent + state.underline->offset;
+  const qreal row = y + state.ascent + underline->offset;
   painter_->drawLine(QLineF(x, row, std::floor(x + line.advance), row));
 }
 
