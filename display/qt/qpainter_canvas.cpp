@@ -160,7 +160,8 @@ void QPainterCanvas::LoadArtwork() {
     }
     QRegion opaque = OpaqueBlocks(pixels);
     const QRect visible = VisiblePixels(pixels);
-    std::vector<std::vector<ColumnSpan>> spans = VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
+    std::vector<std::vector<ColumnSpan>> spans =
+        VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
     images_.push_back(std::make_unique<LoadedImage>(
         LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
                     std::move(opaque), visible, std::move(spans)}));
