@@ -96,7 +96,7 @@ class DisplayWindow : public QWidget {
   std::optional<Transport> switchingOn_;
   std::uint64_t arrivalsSeen_ = 0;
   std::chrono::steady_clock::time_point lastArrival_ = std::chrono::steady_clock::now();
-  // Last, so that its drawing thread ends before anything the drawing uses.
+  // Last, so that no frame outlives anything the drawing uses.
   FrameLoop frames_;
 };
 

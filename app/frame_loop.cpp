@@ -3,7 +3,7 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <exception>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -14,7 +14,7 @@ namespace mfi {
 
 FrameLoop::FrameLoop(QWidget& window, OuterSize& outerSize, QPainterCanvas& surface, ErrorReport& report)
     : window_(window), outerSize_(outerSize), surface_(surface), report_(report), timer_([this] { runFrame(); }) {
-  // Runs on the drawing thread, at the end of a frame that drew something.
+  // Runs at the end of a frame that drew something.
   surface_.setFrameSink([this](const QImage&, const QRegion& drawn) { drawn_ = drawn; });
 }
 
@@ -36,24 +36,19 @@ void FrameLoop::runFrame() {
   if (lockHeight_) outerSize_.setHeight(LockedHeight(outerSize_.width()));
   const bool stale = isStale_ && isStale_();
   // Nothing the drawing reads can change while the GUI thread is held by the
-  // pause, so the picture is drawn during the pause instead of after it.
-  Frame frame;
-  QRegion changed;
-  const std::function<void()> draw = [&] {
-    drawn_ = QRegion();
-    frame = DrawFrame(*page_, pageNumber_, stale);
-    if (frame.error) return;
-    // Pixels can differ only where the frame drew; a picture that stands
-    // still (no telemetry, a paused simulator) needs no paint. A broken-off
-    // frame never reaches the picture shown, which keeps pixels of its own.
-    changed = TakeChangedTiles(shown_, surface_.surface(), drawn_);
-  };
-  drawing_.start(draw);
-  std::this_thread::sleep_for(kFramePause);
-  const std::exception_ptr failure = drawing_.wait();
+  // pause, so the picture is drawn at the pause's start, on this thread, and
+  // the pause holds it only for what is left of its 33 ms: the frame then
+  // ends when its pause does, and telemetry waits a drawing's time less.
+  const auto pauseEnds = std::chrono::steady_clock::now() + kFramePause;
+  drawn_ = QRegion();
+  const Frame frame = DrawFrame(*page_, pageNumber_, stale);
+  // Pixels can differ only where the frame drew; a picture that stands
+  // still (no telemetry, a paused simulator) needs no paint. A broken-off
+  // frame never reaches the picture shown, which keeps pixels of its own.
+  const QRegion changed = frame.error ? QRegion() : TakeChangedTiles(shown_, surface_.surface(), drawn_);
+  std::this_thread::sleep_until(pauseEnds);
   show(frame, changed);
   if (frame.error) report_.report(*frame.error);
-  if (failure) std::rethrow_exception(failure);
 }
 
 void FrameLoop::show(const Frame& frame, const QRegion& changed) {

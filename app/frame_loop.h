@@ -1,10 +1,10 @@
 #pragma once
 // The display's frame loop. Started, it runs a frame from the event loop at
 // the display's pace (app/frame_pace.h). Each frame locks the window's
-// height to its width, holds the GUI thread for the pause while the picture
-// is drawn on the drawing thread, then shows the fade and the pixels that
-// changed. A failed frame shows no new pixels and its error goes to the
-// report; no frame starts while a report is open.
+// height to its width, holds the GUI thread for the pause, within which the
+// picture is drawn, then shows the fade and the pixels that changed. A
+// failed frame shows no new pixels and its error goes to the report; no
+// frame starts while a report is open.
 
 #include <QImage>
 #include <QRegion>
@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-#include "app/drawing_thread.h"
 #include "app/error_report.h"
 #include "app/frame_timer.h"
 #include "app/outer_size.h"
@@ -56,8 +55,6 @@ class FrameLoop {
   QRegion drawn_;  // where the frame in progress drew, from the surface's frame sink
   int opacity_ = kOpaque;
   FrameTimer timer_;
-  // Last, so that it ends before anything its drawing uses.
-  DrawingThread drawing_;
 };
 
 }  // namespace mfi

@@ -1,9 +1,11 @@
 // Counts what the display does, for the benchmark scripts, without changing
 // it: loaded into `mfi` with LD_PRELOAD, it keeps three counters in the file
 // named by MFI_PROBE_COUNTS (64-bit numbers the scripts read with od):
-//   - frames: every frame holds the GUI thread for its 33 ms pause, and
-//     nothing else in the display sleeps that long, so each sleep of 25 to
-//     45 ms is one frame;
+//   - frames: every frame draws at the start of its 33 ms pause and sleeps
+//     for what is left of it, and nothing else in the display sleeps, so
+//     each sleep of at most 45 ms is one frame (a frame whose drawing
+//     outlasts its pause, as under valgrind, sleeps not at all and is not
+//     counted);
 //   - pictures: every window paint ends in one flush of the window's
 //     backing store to the window system;
 //   - pixels: what those flushes send to the X server (its image puts,
@@ -24,7 +26,6 @@
 
 namespace {
 
-constexpr std::int64_t kShortestPauseNs = 25'000'000;
 constexpr std::int64_t kLongestPauseNs = 45'000'000;
 
 enum Counter { kFrames, kPictures, kPixels, kCounterCount };
@@ -38,7 +39,7 @@ void count(Counter counter, std::uint64_t amount = 1) {
 bool isFramePause(const timespec* duration) {
   if (duration == nullptr) return false;
   const std::int64_t ns = std::int64_t{duration->tv_sec} * 1'000'000'000 + duration->tv_nsec;
-  return ns >= kShortestPauseNs && ns <= kLongestPauseNs;
+  return ns > 0 && ns <= kLongestPauseNs;
 }
 
 template <typename Function>
