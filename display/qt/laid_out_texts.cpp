@@ -1,6 +1,10 @@
 #include "display/qt/laid_out_texts.h"
 
-#include <QTransform>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QString>
+#include <QTextLayout>
+#include <QTextLine>
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +15,9 @@ namespace mfi {
 void LaidOutTexts::setFont(const QFont& font) {
   glyphFont_ = font;
   glyphFont_.setUnderline(false);
-  underlined_.reset();
   underline_.reset();
   if (font.underline()) {
-    const QFontMetricsF& exact = underlined_.emplace(font);
+    const QFontMetricsF exact(font);
     // Qt keeps the line off the glyphs above it, but within the descent.
     qreal offset = std::ceil(exact.underlinePos()) + 0.5;
     if (exact.underlinePos() <= exact.descent()) offset = std::min(offset, exact.descent() - 0.5);
@@ -30,16 +33,24 @@ const LaidOutText& LaidOutTexts::laidOut(std::string_view text) {
   if (const auto kept = lastFrame_.find(key); kept != lastFrame_.end()) {
     return thisFrame_.emplace(key, std::move(kept->second)).first->second;
   }
-  const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  LaidOutText laidOut{QStaticText(line)};
-  laidOut.glyphs.setTextFormat(Qt::PlainText);
-  laidOut.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
-  laidOut.glyphs.prepare(QTransform(), glyphFont_);
-  if (underlined_) {
-    // The laid-out line's width is its advance, but for trailing blanks,
-    // which it leaves out: only then is the line measured again.
-    const bool trailingBlank = !line.isEmpty() && line.back().isSpace();
-    laidOut.advance = trailingBlank ? underlined_->horizontalAdvance(line) : laidOut.glyphs.size().width();
+  LaidOutText laidOut;
+  QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), glyphFont_);
+  // Kept after the line is laid out, so that its glyphs are not shaped again.
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (line.isValid()) {
+    laidOut.advance = line.horizontalAdvance();
+    laidOut.glyphs = layout.glyphRuns();
+    for (const QGlyphRun& run : laidOut.glyphs) {
+      const QRawFont font = run.rawFont();
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph) {
+        laidOut.ink |= font.boundingRect(indexes[glyph]).translated(positions[glyph]);
+      }
+    }
   }
   return thisFrame_.emplace(key, std::move(laidOut)).first->second;
 }

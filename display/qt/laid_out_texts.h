@@ -1,14 +1,15 @@
 #pragma once
 // The texts one text renderer draws, laid out once and kept while they are
 // drawn: most readouts show the same text frame after frame, and laying a
-// line out costs several times what drawing its glyphs does. A text that was
+// line out costs several times what drawing its glyphs does. One layout
+// gives a changed text both its place on the surface and its glyphs. A text that was
 // not drawn in this frame or the last is forgotten, so changing readouts
 // never make the store grow.
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QStaticText>
-#include <QString>
+#include <QGlyphRun>
+#include <QList>
+#include <QRectF>
 
 #include <cstddef>
 #include <optional>
@@ -25,10 +26,12 @@ struct Underline {
   qreal offset = 0;
 };
 
-// A line's glyphs laid out, and the advance of the whole line.
+// A line's glyphs laid out, with its measures; all from the line's top left
+// corner, where QPainter::drawStaticText would put it.
 struct LaidOutText {
-  QStaticText glyphs;
-  qreal advance = 0;  // measured in an underlined font only: its underline's length
+  QList<QGlyphRun> glyphs;  // drawn with QPainter::drawGlyphRun, they are drawStaticText's pixels
+  QRectF ink;               // the glyphs' outlines; null for a line of blanks
+  qreal advance = 0;        // trailing blanks included: an underline's length
 };
 
 class LaidOutTexts {
@@ -41,8 +44,8 @@ class LaidOutTexts {
   // The font's underline, drawn apart from the glyphs; none when it has none.
   const std::optional<Underline>& underline() const { return underline_; }
 
-  // `text` (UTF-8) laid out in the font, ready to draw; from the store when
-  // it was drawn in this frame or the last.
+  // `text` (UTF-8) laid out in the font, ready to measure and draw; from the
+  // store when it was laid out in this frame or the last.
   const LaidOutText& laidOut(std::string_view text);
 
   // Ends a frame, whole or broken off: what it did not draw ages by one frame.
@@ -53,7 +56,6 @@ class LaidOutTexts {
 
  private:
   QFont glyphFont_;
-  std::optional<QFontMetricsF> underlined_;  // the font's, when it is underlined
   std::optional<Underline> underline_;
   std::unordered_map<std::string, LaidOutText> thisFrame_;
   std::unordered_map<std::string, LaidOutText> lastFrame_;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLineF>
 #include <QPen>
 #include <QPainter>
@@ -41,7 +42,6 @@ struct QPainterCanvas::LoadedImage {
 
 struct QPainterCanvas::TextRendererState {
   std::optional<QFont> font;  // none before SetFont: the renderer draws nothing
-  std::optional<QFontMetrics> metrics;
   QColor colour = Qt::white;
   LaidOutTexts texts;
   int ascent = 0;
@@ -353,10 +353,10 @@ void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int p
   font.setStyleStrategy(QFont::PreferAntialias);
   state.font = font;
   state.texts.setFont(font);
-  state.metrics.emplace(font);
-  state.ascent = state.metrics->ascent();
-  state.lineHeight = state.metrics->height();
-  state.widestCharacter = state.metrics->maxWidth();
+  const QFontMetrics metrics(font);
+  state.ascent = metrics.ascent();
+  state.lineHeight = metrics.height();
+  state.widestCharacter = metrics.maxWidth();
   state.colour = Qt::white;
 }
 
@@ -365,19 +365,22 @@ void QPainterCanvas::SetTextColour(TextRenderer renderer, Colour colour) {
 }
 
 QRect QPainterCanvas::textArea(TextRenderer renderer, int x, int y, std::string_view text) const {
-  const TextRendererState& state = *renderers_.at(rendererIndex(renderer));
+  // Laying the text out only fills the renderer's store, which its drawing takes up.
+  TextRendererState& state = *renderers_.at(rendererIndex(renderer));
   if (!state.font) return {};
   // A character takes at least one byte of UTF-8, so this bounds the line's
   // width; a line that cannot reach the surface is not laid out at all.
   const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
   if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return {};
-  const QString line = fromUtf8(text);
   // The ink of the glyphs, and the line's cell (which holds the underline).
-  const QRect ink = state.metrics->boundingRect(line);
-  const std::int64_t left = std::min<std::int64_t>(0, ink.left());
-  const std::int64_t right = std::max<std::int64_t>(state.metrics->horizontalAdvance(line), std::int64_t{ink.right()} + 1);
-  const std::int64_t top = std::min<std::int64_t>(0, std::int64_t{state.ascent} + ink.top());
-  const std::int64_t bottom = std::max<std::int64_t>(state.lineHeight, std::int64_t{state.ascent} + ink.bottom() + 1);
+  const LaidOutText& line = state.texts.laidOut(text);
+  std::int64_t left = 0, top = 0, right = CheckedInt32(std::ceil(line.advance)), bottom = state.lineHeight;
+  if (!line.ink.isNull()) {
+    left = std::min<std::int64_t>(left, CheckedInt32(std::floor(line.ink.left())));
+    top = std::min<std::int64_t>(top, CheckedInt32(std::floor(line.ink.top())));
+    right = std::max<std::int64_t>(right, CheckedInt32(std::ceil(line.ink.right())));
+    bottom = std::max<std::int64_t>(bottom, CheckedInt32(std::ceil(line.ink.bottom())));
+  }
   return surfacePixels(x + left - kTextMargin, y + top - kTextMargin, x + right + kTextMargin,
                        y + bottom + kTextMargin);
 }
@@ -387,13 +390,13 @@ void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_v
   if (!painting() || !state.font) return;
   const std::int64_t reach = static_cast<std::int64_t>(text.size()) * state.widestCharacter + state.lineHeight;
   if (x >= kSurfaceWidth || y >= kSurfaceHeight || x + reach <= 0 || std::int64_t{y} + state.lineHeight <= 0) return;
-  painter_->setFont(state.texts.glyphFont());
   painter_->setPen(state.colour);
   // A laid-out text draws the same glyphs from the line's top left corner as
   // drawText does from its baseline; an underline is then drawn as drawText
   // draws it, a line of the pen's colour.
   const LaidOutText& line = state.texts.laidOut(text);
-  painter_->drawStaticText(QPoint(x, y), line.glyphs);
+  const QPointF topLeft(x, y);
+  for (const QGlyphRun& run : line.glyphs) painter_->drawGlyphRun(topLeft, run);
   const std::optional<Underline>& underline = state.texts.underline();
   if (!underline) return;
   QPen pen(state.colour);
