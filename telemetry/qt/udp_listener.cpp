@@ -76,10 +76,11 @@ void UdpListener::Impl::turn() {
   elapsed.start();
   for (int taken = 0; taken < kTurnDatagrams && elapsed.nsecsElapsed() < kTurnNanoseconds; ++taken) {
     if (socket == nullptr) return;
-    // Read before asking whether anything waits: Qt announces the next
-    // datagram only after a read has followed its last announcement.
+    // Read until nothing waits, which Qt tells as a temporary error without
+    // asking the system again: it announces the next datagram only after a
+    // read has followed its last announcement.
     const qint64 size = socket->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()));
-    if (size < 0 && !socket->hasPendingDatagrams()) return;
+    if (size < 0 && socket->error() == QAbstractSocket::TemporaryError) return;
     // A failed receive or an oversized datagram is dropped without a word.
     if (size < 0 || size > kMaxDatagramBytes) continue;
     onDatagram(std::string_view(buffer.data(), static_cast<std::size_t>(size)));
