@@ -1,10 +1,7 @@
 #include "display/qt/laid_out_texts.h"
 
 #include <QFontMetricsF>
-#include <QRawFont>
 #include <QString>
-#include <QTextLayout>
-#include <QTextLine>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +12,7 @@ namespace mfi {
 void LaidOutTexts::setFont(const QFont& font) {
   glyphFont_ = font;
   glyphFont_.setUnderline(false);
+  lines_.emplace(glyphFont_);
   underline_.reset();
   if (font.underline()) {
     const QFontMetricsF exact(font);
@@ -34,24 +32,7 @@ const LaidOutText& LaidOutTexts::laidOut(std::string_view text) {
     return thisFrame_.emplace(key, std::move(kept->second)).first->second;
   }
   LaidOutText laidOut;
-  QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), glyphFont_);
-  // Kept after the line is laid out, so that its glyphs are not shaped again.
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (line.isValid()) {
-    laidOut.advance = line.horizontalAdvance();
-    laidOut.glyphs = layout.glyphRuns();
-    for (const QGlyphRun& run : laidOut.glyphs) {
-      const QRawFont font = run.rawFont();
-      const QList<quint32> indexes = run.glyphIndexes();
-      const QList<QPointF> positions = run.positions();
-      for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph) {
-        laidOut.ink |= font.boundingRect(indexes[glyph]).translated(positions[glyph]);
-      }
-    }
-  }
+  if (lines_) laidOut = lines_->layOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   return thisFrame_.emplace(key, std::move(laidOut)).first->second;
 }
 

@@ -2,20 +2,20 @@
 // The texts one text renderer draws, laid out once and kept while they are
 // drawn: most readouts show the same text frame after frame, and laying a
 // line out costs several times what drawing its glyphs does. One layout
-// gives a changed text both its place on the surface and its glyphs. A text that was
+// gives a changed text both its place on the surface and its glyphs.
+// Before setFont, every text is laid out empty. A text that was
 // not drawn in this frame or the last is forgotten, so changing readouts
 // never make the store grow.
 
 #include <QFont>
-#include <QGlyphRun>
-#include <QList>
-#include <QRectF>
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "display/qt/line_layout.h"
 
 namespace mfi {
 
@@ -24,14 +24,6 @@ namespace mfi {
 struct Underline {
   qreal thickness = 0;
   qreal offset = 0;
-};
-
-// A line's glyphs laid out, with its measures; all from the line's top left
-// corner, where QPainter::drawStaticText would put it.
-struct LaidOutText {
-  QList<QGlyphRun> glyphs;  // drawn with QPainter::drawGlyphRun, they are drawStaticText's pixels
-  QRectF ink;               // the glyphs' outlines; null for a line of blanks
-  qreal advance = 0;        // trailing blanks included: an underline's length
 };
 
 class LaidOutTexts {
@@ -56,6 +48,7 @@ class LaidOutTexts {
 
  private:
   QFont glyphFont_;
+  std::optional<LineLayout> lines_;  // in glyphFont_
   std::optional<Underline> underline_;
   std::unordered_map<std::string, LaidOutText> thisFrame_;
   std::unordered_map<std::string, LaidOutText> lastFrame_;
