@@ -26,6 +26,33 @@ int scaledUp(int coordinate, int picture, int window) {
   return static_cast<int>((std::int64_t{coordinate} * window + picture - 1) / picture);
 }
 
+// Columns [first, end) of a row of tiles, whole tiles but at the right edge.
+struct TileColumns {
+  int first;
+  int end;
+};
+
+// The whole tiles, from left to right, that hold the parts of a row of tiles
+// the frame drew in (`drawnInRow`), side-by-side ones joined: the gauges
+// apart on the page are compared apart, not with the columns between them.
+void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<TileColumns>& spans) {
+  spans.clear();
+  for (const QRect& part : drawnInRow) {
+    spans.push_back({part.left() / kTileWidth * kTileWidth,
+                     std::min(pictureWidth, (part.right() / kTileWidth + 1) * kTileWidth)});
+  }
+  std::sort(spans.begin(), spans.end(), [](const TileColumns& a, const TileColumns& b) { return a.first < b.first; });
+  std::size_t joined = 0;
+  for (const TileColumns& span : spans) {
+    if (joined > 0 && span.first <= spans[joined - 1].end) {
+      spans[joined - 1].end = std::max(spans[joined - 1].end, span.end);
+    } else {
+      spans[joined++] = span;
+    }
+  }
+  spans.resize(joined);
+}
+
 }  // namespace
 
 QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn) {
@@ -41,34 +68,33 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
   // Sorted by top, then left, with side-by-side tiles joined: as QRegion takes them.
   std::vector<QRect> tiles;
   std::vector<int> changedRows;
+  std::vector<TileColumns> spans;
   for (int top = 0; top < next.height(); top += kTileHeight) {
     const int height = std::min(kTileHeight, next.height() - top);
-    const QRect drawnInRow = (drawn & QRect(0, top, next.width(), height)).boundingRect();
-    if (drawnInRow.isEmpty()) continue;
-    // Whole tiles from the first drawn column to the last.
-    const int first = drawnInRow.left() / kTileWidth * kTileWidth;
-    const int end = std::min(next.width(), (drawnInRow.right() / kTileWidth + 1) * kTileWidth);
-    changedRows.clear();
-    for (int row = top; row < top + height; ++row) {
-      if (differ(row, first, end - first)) changedRows.push_back(row);
-    }
-    if (changedRows.empty()) continue;
-    bool joinable = false;
-    for (int left = first; left < end; left += kTileWidth) {
-      const int width = std::min(kTileWidth, end - left);
-      const bool changed =
-          std::any_of(changedRows.begin(), changedRows.end(), [&](int row) { return differ(row, left, width); });
-      if (changed) {
-        for (int row = top; row < top + height; ++row) {
-          std::memcpy(shown.scanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width));
+    tileColumnsDrawn(drawn & QRect(0, top, next.width(), height), next.width(), spans);
+    for (const TileColumns& span : spans) {
+      changedRows.clear();
+      for (int row = top; row < top + height; ++row) {
+        if (differ(row, span.first, span.end - span.first)) changedRows.push_back(row);
+      }
+      if (changedRows.empty()) continue;
+      bool joinable = false;
+      for (int left = span.first; left < span.end; left += kTileWidth) {
+        const int width = std::min(kTileWidth, span.end - left);
+        const bool changed =
+            std::any_of(changedRows.begin(), changedRows.end(), [&](int row) { return differ(row, left, width); });
+        if (changed) {
+          for (int row = top; row < top + height; ++row) {
+            std::memcpy(shown.scanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width));
+          }
         }
+        if (changed && joinable) {
+          tiles.back().setRight(left + width - 1);
+        } else if (changed) {
+          tiles.emplace_back(left, top, width, height);
+        }
+        joinable = changed;
       }
-      if (changed && joinable) {
-        tiles.back().setRight(left + width - 1);
-      } else if (changed) {
-        tiles.emplace_back(left, top, width, height);
-      }
-      joinable = changed;
     }
   }
   QRegion region;

@@ -59,14 +59,18 @@ TEST(TakeChangedTiles, ChangedPixelsMarkTheirTilesOnlyAndAreCopied) {
   EXPECT_EQ(shown, after);
 }
 
-// The canvas says where it drew; pixels elsewhere are neither compared nor copied.
+// The canvas says where it drew; pixels elsewhere, beside it or between two
+// places it drew in, are neither compared nor copied.
 TEST(TakeChangedTiles, LooksOnlyWhereTheFrameDrew) {
   const QImage before = Picture();
-  const QImage after = WithPixels(before, {{70, 3}, {500, 300}});
+  const QImage after = WithPixels(before, {{70, 3}, {250, 300}, {500, 300}, {900, 295}});
   QImage shown = before.copy();
-  EXPECT_EQ(TakeChangedTiles(shown, after, QRegion(490, 290, 20, 20)), QRegion(480, 288, 32, 16));
+  const QRegion drawn = QRegion(490, 290, 20, 20) + QRegion(880, 280, 40, 20) + QRegion(20, 296, 10, 4);
+  EXPECT_EQ(TakeChangedTiles(shown, after, drawn), QRegion(480, 288, 32, 16) + QRegion(896, 288, 32, 16));
   EXPECT_EQ(shown.pixel(500, 300), after.pixel(500, 300));
+  EXPECT_EQ(shown.pixel(900, 295), after.pixel(900, 295));
   EXPECT_EQ(shown.pixel(70, 3), before.pixel(70, 3));
+  EXPECT_EQ(shown.pixel(250, 300), before.pixel(250, 300));
 }
 
 TEST(WindowArea, UnstretchedAreaGrowsByThePixelsSampledBesideIt) {
