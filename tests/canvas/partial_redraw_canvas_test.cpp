@@ -114,9 +114,24 @@ class Flight {
   std::mt19937 random_;
 };
 
+// The pixels of `after` that differ from `before` all lie in `handed`.
+::testing::AssertionResult changedOnlyIn(const QImage& before, const QImage& after, const QRegion& handed) {
+  for (int row = 0; row < after.height(); ++row) {
+    const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(row));
+    const auto* now = reinterpret_cast<const QRgb*>(after.constScanLine(row));
+    for (int column = 0; column < after.width(); ++column) {
+      if (was[column] != now[column] && !handed.contains(QPoint(column, row))) {
+        return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") changed unannounced";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Random flights, each a random state followed by small changes, drawn both
-// ways: after every frame the two surfaces agree in every pixel, and the
-// frames end or fail alike.
+// ways: after every frame the two surfaces agree in every pixel, the frames
+// end or fail alike, and every pixel the partial frame changed lies where it
+// told its frame sink.
 TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
   constexpr int kFlights = 30;
   constexpr int kFramesAFlight = 12;
@@ -129,9 +144,12 @@ TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
     for (int frame = 0; frame < kFramesAFlight; ++frame) {
       const int page = random.chance(0.03) ? kOtherPage : kFlightPage;
       const std::optional<std::string> wholeError = whole.frame(page);
+      const QImage before = partial.surface().copy();
       ASSERT_EQ(partial.frame(page), wholeError) << "flight " << flight << " frame " << frame;
       ASSERT_EQ(partial.state, whole.state) << "flight " << flight << " frame " << frame;
       ASSERT_TRUE(samePixels(partial.surface(), whole.surface())) << "flight " << flight << " frame " << frame;
+      ASSERT_TRUE(changedOnlyIn(before, partial.surface(), partial.lastDrawn.value_or(QRegion())))
+          << "flight " << flight << " frame " << frame;
       random.smallChange(whole.state);
       partial.state = whole.state;
     }
