@@ -17,6 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/display_window.h"
+#include "app/pixel_transport.h"
 #include "app/termination_signals.h"
 #include "app/version.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
   }
 
   PreferX11(line);
+  mfi::SendPixelsThroughTheConnection();
   // Window sizes and positions are screen pixels whatever the pixel density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
   qunsetenv("QT_SCALE_FACTOR");

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/display_window.h"
+#include "app/pixel_transport.h"
 #include "bench/bench_stats.h"
 #include "bench/qt/flight_states.h"
 #include "telemetry/telemetry_parser.h"
@@ -221,8 +222,10 @@ int run(TimedApplication& application) {
 }  // namespace mfi::bench
 
 int main(int argc, char** argv) {
-  // As the display starts: window sizes in screen pixels.
+  // As the display starts: window sizes in screen pixels, pixels sent
+  // through the X connection.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
+  mfi::SendPixelsThroughTheConnection();
   mfi::bench::TimedApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   try {
