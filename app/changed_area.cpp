@@ -53,20 +53,40 @@ void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<T
   spans.resize(joined);
 }
 
+// Pixels of the picture's format, premultiplied ARGB: compared as whole words.
+using Pixel = std::uint32_t;
+constexpr int kPixelBits = 32;
+
+const Pixel* pixelsOf(const QImage& image, int row) { return reinterpret_cast<const Pixel*>(image.constScanLine(row)); }
+
+// The smallest rectangle holding the pixels of a tile (columns [left, left +
+// width), `rows` of it) where `shown` and `next` differ; empty when none does.
+QRect changedPixels(const QImage& shown, const QImage& next, const std::vector<int>& rows, int left, int width) {
+  QRect changed;
+  for (const int row : rows) {
+    const Pixel* was = pixelsOf(shown, row) + left;
+    const Pixel* now = pixelsOf(next, row) + left;
+    if (std::memcmp(was, now, sizeof(Pixel) * width) == 0) continue;
+    int first = 0;
+    while (was[first] == now[first]) ++first;
+    int last = width - 1;
+    while (was[last] == now[last]) --last;
+    changed |= QRect(left + first, row, last - first + 1, 1);
+  }
+  return changed;
+}
+
 }  // namespace
 
 QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn) {
-  if (shown.size() != next.size() || shown.format() != next.format() || next.depth() % 8 != 0) {
+  if (shown.size() != next.size() || shown.format() != next.format() || next.depth() != kPixelBits) {
     shown = next.copy();
     return QRegion(next.rect());
   }
-  const int pixelBytes = next.depth() / 8;
-  const auto bytes = [&](int width) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(pixelBytes); };
   const auto differ = [&](int row, int left, int width) {
-    return std::memcmp(shown.constScanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width)) != 0;
+    return std::memcmp(pixelsOf(shown, row) + left, pixelsOf(next, row) + left, sizeof(Pixel) * width) != 0;
   };
-  // Sorted by top, then left, with side-by-side tiles joined: as QRegion takes them.
-  std::vector<QRect> tiles;
+  QRegion changed;
   std::vector<int> changedRows;
   std::vector<TileColumns> spans;
   for (int top = 0; top < next.height(); top += kTileHeight) {
@@ -78,28 +98,25 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
         if (differ(row, span.first, span.end - span.first)) changedRows.push_back(row);
       }
       if (changedRows.empty()) continue;
-      bool joinable = false;
+      // Side-by-side changed tiles make one rectangle: what changed in them.
+      QRect run;
       for (int left = span.first; left < span.end; left += kTileWidth) {
-        const int width = std::min(kTileWidth, span.end - left);
-        const bool changed =
-            std::any_of(changedRows.begin(), changedRows.end(), [&](int row) { return differ(row, left, width); });
-        if (changed) {
-          for (int row = top; row < top + height; ++row) {
-            std::memcpy(shown.scanLine(row) + bytes(left), next.constScanLine(row) + bytes(left), bytes(width));
-          }
+        const QRect inTile = changedPixels(shown, next, changedRows, left, std::min(kTileWidth, span.end - left));
+        if (inTile.isEmpty()) {
+          if (!run.isEmpty()) changed += run;
+          run = QRect();
+          continue;
         }
-        if (changed && joinable) {
-          tiles.back().setRight(left + width - 1);
-        } else if (changed) {
-          tiles.emplace_back(left, top, width, height);
+        for (int row = inTile.top(); row <= inTile.bottom(); ++row) {
+          std::memcpy(reinterpret_cast<Pixel*>(shown.scanLine(row)) + inTile.left(),
+                      pixelsOf(next, row) + inTile.left(), sizeof(Pixel) * inTile.width());
         }
-        joinable = changed;
+        run |= inTile;
       }
+      if (!run.isEmpty()) changed += run;
     }
   }
-  QRegion region;
-  region.setRects(tiles.data(), static_cast<int>(tiles.size()));
-  return region;
+  return changed;
 }
 
 QRegion WindowArea(const QRegion& area, QSize picture, QSize window) {

@@ -49,12 +49,15 @@ TEST(TakeChangedTiles, EqualPicturesChangeNothingAndAFirstPictureChangesEverythi
   }
 }
 
-TEST(TakeChangedTiles, ChangedPixelsMarkTheirTilesOnlyAndAreCopied) {
+// In each changed tile, the box of its changed pixels, joined with the boxes
+// of the changed tiles beside it; the pixels are copied.
+TEST(TakeChangedTiles, ChangedPixelsMarkTheirBoxesInTheirTilesAndAreCopied) {
   const QImage before = Picture();
-  // Two tiles side by side in the first row of tiles, one far away in the last.
-  const QImage after = WithPixels(before, {{70, 3}, {100, 15}, {1023, 649}});
+  // Two tiles side by side in the first row of tiles (64 to 127), a tile
+  // apart from them and one far away in the last row of tiles.
+  const QImage after = WithPixels(before, {{70, 3}, {72, 5}, {100, 15}, {200, 8}, {205, 9}, {1023, 649}});
   QImage shown = before.copy();
-  const QRegion expected = QRegion(64, 0, 64, 16) + QRegion(992, 640, 32, 10);
+  const QRegion expected = QRegion(70, 3, 31, 13) + QRegion(200, 8, 6, 2) + QRegion(1023, 649, 1, 1);
   EXPECT_EQ(TakeChangedTiles(shown, after, kWholeSurface), expected);
   EXPECT_EQ(shown, after);
 }
@@ -66,7 +69,7 @@ TEST(TakeChangedTiles, LooksOnlyWhereTheFrameDrew) {
   const QImage after = WithPixels(before, {{70, 3}, {250, 300}, {500, 300}, {900, 295}});
   QImage shown = before.copy();
   const QRegion drawn = QRegion(490, 290, 20, 20) + QRegion(880, 280, 40, 20) + QRegion(20, 296, 10, 4);
-  EXPECT_EQ(TakeChangedTiles(shown, after, drawn), QRegion(480, 288, 32, 16) + QRegion(896, 288, 32, 16));
+  EXPECT_EQ(TakeChangedTiles(shown, after, drawn), QRegion(500, 300, 1, 1) + QRegion(900, 295, 1, 1));
   EXPECT_EQ(shown.pixel(500, 300), after.pixel(500, 300));
   EXPECT_EQ(shown.pixel(900, 295), after.pixel(900, 295));
   EXPECT_EQ(shown.pixel(70, 3), before.pixel(70, 3));
