@@ -179,14 +179,15 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
   // The picture is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // Only what changed is stretched, rectangle by rectangle and in bands of
-  // rows: clipped to one rectangle, each row is one span for the raster
-  // engine, and a band's spans are few enough to stay on this thread.
-  for (const QRect& part : event->region()) {
-    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
-      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
-      painter.drawImage(rect(), picture);
-    }
+  // Only what changed is stretched, in bands of rows: a band's spans are few
+  // enough for the raster engine to keep them on this thread.
+  const QRegion& changed = event->region();
+  const QRect bounds = changed.boundingRect();
+  for (int top = bounds.top(); top <= bounds.bottom(); top += kBandRows) {
+    const QRegion band = changed & QRect(bounds.left(), top, bounds.width(), std::min(kBandRows, bounds.bottom() + 1 - top));
+    if (band.isEmpty()) continue;
+    painter.setClipRegion(band);
+    painter.drawImage(rect(), picture);
   }
 }
 
