@@ -57,15 +57,25 @@ void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<T
 using Pixel = std::uint32_t;
 constexpr int kPixelBits = 32;
 
-const Pixel* pixelsOf(const QImage& image, int row) { return reinterpret_cast<const Pixel*>(image.constScanLine(row)); }
+// A picture's rows, found by arithmetic: a call per row cost more than the
+// comparing of many of them.
+class PixelRows {
+ public:
+  explicit PixelRows(const QImage& image) : bits_(image.constBits()), stride_(image.bytesPerLine()) {}
+  const Pixel* operator[](int row) const { return reinterpret_cast<const Pixel*>(bits_ + stride_ * row); }
+
+ private:
+  const uchar* bits_;
+  qsizetype stride_;
+};
 
 // The smallest rectangle holding the pixels of a tile (columns [left, left +
 // width), `rows` of it) where `shown` and `next` differ; empty when none does.
-QRect changedPixels(const QImage& shown, const QImage& next, const std::vector<int>& rows, int left, int width) {
+QRect changedPixels(const PixelRows& shown, const PixelRows& next, const std::vector<int>& rows, int left, int width) {
   QRect changed;
   for (const int row : rows) {
-    const Pixel* was = pixelsOf(shown, row) + left;
-    const Pixel* now = pixelsOf(next, row) + left;
+    const Pixel* was = shown[row] + left;
+    const Pixel* now = next[row] + left;
     if (std::memcmp(was, now, sizeof(Pixel) * width) == 0) continue;
     int first = 0;
     while (was[first] == now[first]) ++first;
@@ -83,8 +93,13 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
     shown = next.copy();
     return QRegion(next.rect());
   }
+  // Written below through its own rows; detached from any other image first.
+  uchar* const shownBits = shown.bits();
+  const qsizetype shownStride = shown.bytesPerLine();
+  const PixelRows was(shown);
+  const PixelRows now(next);
   const auto differ = [&](int row, int left, int width) {
-    return std::memcmp(pixelsOf(shown, row) + left, pixelsOf(next, row) + left, sizeof(Pixel) * width) != 0;
+    return std::memcmp(was[row] + left, now[row] + left, sizeof(Pixel) * width) != 0;
   };
   QRegion changed;
   std::vector<int> changedRows;
@@ -101,15 +116,15 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
       // Side-by-side changed tiles make one rectangle: what changed in them.
       QRect run;
       for (int left = span.first; left < span.end; left += kTileWidth) {
-        const QRect inTile = changedPixels(shown, next, changedRows, left, std::min(kTileWidth, span.end - left));
+        const QRect inTile = changedPixels(was, now, changedRows, left, std::min(kTileWidth, span.end - left));
         if (inTile.isEmpty()) {
           if (!run.isEmpty()) changed += run;
           run = QRect();
           continue;
         }
         for (int row = inTile.top(); row <= inTile.bottom(); ++row) {
-          std::memcpy(reinterpret_cast<Pixel*>(shown.scanLine(row)) + inTile.left(),
-                      pixelsOf(next, row) + inTile.left(), sizeof(Pixel) * inTile.width());
+          std::memcpy(reinterpret_cast<Pixel*>(shownBits + shownStride * row) + inTile.left(), now[row] + inTile.left(),
+                      sizeof(Pixel) * inTile.width());
         }
         run |= inTile;
       }
