@@ -93,11 +93,12 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
     shown = next.copy();
     return QRegion(next.rect());
   }
-  // Written below through its own rows; detached from any other image first.
-  uchar* const shownBits = shown.bits();
-  const qsizetype shownStride = shown.bytesPerLine();
-  const PixelRows was(shown);
+  PixelRows was(shown);
   const PixelRows now(next);
+  // Taken at the first change, as taking them marks `shown` as rewritten
+  // (and parts it from any image sharing its pixels, which moves them).
+  uchar* shownBits = nullptr;
+  const qsizetype shownStride = shown.bytesPerLine();
   const auto differ = [&](int row, int left, int width) {
     return std::memcmp(was[row] + left, now[row] + left, sizeof(Pixel) * width) != 0;
   };
@@ -121,6 +122,10 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
           if (!run.isEmpty()) changed += run;
           run = QRect();
           continue;
+        }
+        if (shownBits == nullptr) {
+          shownBits = shown.bits();
+          was = PixelRows(shown);
         }
         for (int row = inTile.top(); row <= inTile.bottom(); ++row) {
           std::memcpy(reinterpret_cast<Pixel*>(shownBits + shownStride * row) + inTile.left(), now[row] + inTile.left(),

@@ -60,6 +60,11 @@ TEST(TakeChangedTiles, ChangedPixelsMarkTheirBoxesInTheirTilesAndAreCopied) {
   const QRegion expected = QRegion(70, 3, 31, 13) + QRegion(200, 8, 6, 2) + QRegion(1023, 649, 1, 1);
   EXPECT_EQ(TakeChangedTiles(shown, after, kWholeSurface), expected);
   EXPECT_EQ(shown, after);
+  // Pixels shared with another image are parted from it, not written through.
+  QImage sharing = before;
+  EXPECT_EQ(TakeChangedTiles(sharing, after, kWholeSurface), expected);
+  EXPECT_EQ(sharing, after);
+  EXPECT_EQ(before, Picture());
 }
 
 // The canvas says where it drew; pixels elsewhere, beside it or between two
