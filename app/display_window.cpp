@@ -184,7 +184,8 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
   const QRegion& changed = event->region();
   const QRect bounds = changed.boundingRect();
   for (int top = bounds.top(); top <= bounds.bottom(); top += kBandRows) {
-    const QRegion band = changed & QRect(bounds.left(), top, bounds.width(), std::min(kBandRows, bounds.bottom() + 1 - top));
+    const int rows = std::min(kBandRows, bounds.bottom() + 1 - top);
+    const QRegion band = changed & QRect(bounds.left(), top, bounds.width(), rows);
     if (band.isEmpty()) continue;
     painter.setClipRegion(band);
     painter.drawImage(rect(), picture);
