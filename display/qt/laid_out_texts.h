@@ -2,10 +2,10 @@
 // The texts one text renderer draws, laid out once and kept while they are
 // drawn: most readouts show the same text frame after frame, and laying a
 // line out costs several times what drawing its glyphs does. One layout
-// gives a changed text both its place on the surface and its glyphs.
-// Before setFont, every text is laid out empty. A text that was
-// not drawn in this frame or the last is forgotten, so changing readouts
-// never make the store grow.
+// gives a changed text both its place on the surface and its glyphs. A
+// text not laid out or drawn in this frame or the last is forgotten, so
+// changing readouts never make the store grow. Before setFont, every text
+// is laid out empty.
 
 #include <QFont>
 
