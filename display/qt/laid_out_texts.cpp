@@ -10,9 +10,9 @@
 namespace mfi {
 
 void LaidOutTexts::setFont(const QFont& font) {
-  glyphFont_ = font;
-  glyphFont_.setUnderline(false);
-  lines_.emplace(glyphFont_);
+  QFont glyphFont = font;
+  glyphFont.setUnderline(false);
+  lines_.emplace(glyphFont);
   underline_.reset();
   if (font.underline()) {
     const QFontMetricsF exact(font);

@@ -29,10 +29,9 @@ struct Underline {
 class LaidOutTexts {
  public:
   // Forgets every text: they were laid out for another font. The glyphs are
-  // laid out in glyphFont(): `font` without its underline, which a laid-out
-  // text would draw other than QPainter::drawText does.
+  // laid out in `font` without its underline, which a laid-out text would
+  // draw other than QPainter::drawText does.
   void setFont(const QFont& font);
-  const QFont& glyphFont() const { return glyphFont_; }
   // The font's underline, drawn apart from the glyphs; none when it has none.
   const std::optional<Underline>& underline() const { return underline_; }
 
@@ -47,8 +46,7 @@ class LaidOutTexts {
   std::size_t kept() const { return thisFrame_.size() + lastFrame_.size(); }
 
  private:
-  QFont glyphFont_;
-  std::optional<LineLayout> lines_;  // in glyphFont_
+  std::optional<LineLayout> lines_;  // in the font without its underline
   std::optional<Underline> underline_;
   std::unordered_map<std::string, LaidOutText> thisFrame_;
   std::unordered_map<std::string, LaidOutText> lastFrame_;

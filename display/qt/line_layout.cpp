@@ -35,9 +35,9 @@ bool keepsItsPlace(QChar character) {
 
 }  // namespace
 
-LaidOutText LineLayout::shaped(const QString& line) const {
+LaidOutText ShapedWhole(const QString& line, const QFont& font) {
   LaidOutText laidOut;
-  QTextLayout layout(line, font_);
+  QTextLayout layout(line, font);
   // Kept after the line is laid out, so that its glyphs are not shaped again.
   layout.setCacheEnabled(true);
   layout.beginLayout();
@@ -63,7 +63,7 @@ const std::optional<LineLayout::Glyph>& LineLayout::glyphOf(QChar character) {
   if (glyphs_.size() >= kMostCharacters) return kNone;
   std::optional<Glyph> glyph;
   if (keepsItsPlace(character)) {
-    const LaidOutText alone = shaped(QString(character));
+    const LaidOutText alone = ShapedWhole(QString(character), font_);
     if (alone.glyphs.size() == 1 && alone.glyphs[0].glyphIndexes().size() == 1) {
       const QGlyphRun& run = alone.glyphs[0];
       const QPointF origin = run.positions()[0];
@@ -89,7 +89,7 @@ bool LineLayout::sideBySide(QChar first, QChar second) {
   bool apart = false;
   if (left && right) {
     const QChar both[] = {first, second};
-    const LaidOutText pair = shaped(QString(both, 2));
+    const LaidOutText pair = ShapedWhole(QString(both, 2), font_);
     if (pair.glyphs.size() == 1 && pair.glyphs[0].rawFont() == *rawFont_) {
       const QGlyphRun& run = pair.glyphs[0];
       apart = run.glyphIndexes() == QList<quint32>{left->index, right->index} &&
@@ -102,9 +102,9 @@ bool LineLayout::sideBySide(QChar first, QChar second) {
 }
 
 LaidOutText LineLayout::layOut(const QString& line) {
-  if (line.isEmpty()) return shaped(line);
+  if (line.isEmpty()) return ShapedWhole(line, font_);
   for (qsizetype k = 0; k < line.size(); ++k) {
-    if (!glyphOf(line[k]) || (k > 0 && !sideBySide(line[k - 1], line[k]))) return shaped(line);
+    if (!glyphOf(line[k]) || (k > 0 && !sideBySide(line[k - 1], line[k]))) return ShapedWhole(line, font_);
   }
   // Advances are whole 64ths of a pixel, so these sums are exact: each glyph
   // lands where shaping the whole line would put it.

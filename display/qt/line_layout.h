@@ -30,11 +30,14 @@ struct LaidOutText {
   qreal advance = 0;        // trailing blanks included: an underline's length
 };
 
+// `line` as QTextLayout lays it out whole in `font`, shaping it.
+LaidOutText ShapedWhole(const QString& line, const QFont& font);
+
 class LineLayout {
  public:
   explicit LineLayout(const QFont& font) : font_(font) {}
 
-  // `line` laid out as QTextLayout lays it out in the font.
+  // `line` laid out as ShapedWhole lays it out in the font.
   LaidOutText layOut(const QString& line);
 
  private:
@@ -45,7 +48,6 @@ class LineLayout {
     QRectF ink;  // from the glyph's origin on the baseline
   };
 
-  LaidOutText shaped(const QString& line) const;
   // The character's glyph, or nothing when it shapes otherwise; worked out once.
   const std::optional<Glyph>& glyphOf(QChar character);
   // Whether the two shape side by side, each as its own glyph; worked out once.

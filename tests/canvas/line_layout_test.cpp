@@ -2,8 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
-#include <QTextLine>
 
 #include <gtest/gtest.h>
 
@@ -13,25 +11,6 @@
 
 namespace mfi::test {
 namespace {
-
-// The line as QTextLayout lays it out whole.
-LaidOutText shapedWhole(const QString& text, const QFont& font) {
-  LaidOutText laidOut;
-  QTextLayout layout(text, font);
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (!line.isValid()) return laidOut;
-  laidOut.advance = line.horizontalAdvance();
-  laidOut.glyphs = layout.glyphRuns();
-  for (const QGlyphRun& run : laidOut.glyphs) {
-    for (qsizetype glyph = 0; glyph < run.glyphIndexes().size(); ++glyph) {
-      laidOut.ink |= run.rawFont().boundingRect(run.glyphIndexes()[glyph]).translated(run.positions()[glyph]);
-    }
-  }
-  return laidOut;
-}
 
 QImage drawn(const LaidOutText& text, QPointF at) {
   QImage image(320, 60, QImage::Format_ARGB32_Premultiplied);
@@ -70,7 +49,7 @@ TEST(LineLayout, LaysOutEveryLineAsShapingItWholeDoes) {
         texts.push_back(text);
       }
       for (const QString& text : texts) {
-        const LaidOutText expected = shapedWhole(text, font);
+        const LaidOutText expected = ShapedWhole(text, font);
         const LaidOutText actual = lines.layOut(text);
         const QPointF at(10 + text.size() % 3, 10);
         EXPECT_EQ(actual.advance, expected.advance) << text.toStdString() << " " << pixels;
