@@ -16,6 +16,19 @@ namespace mfi {
 // transparent throughout.
 QRect VisiblePixels(const QImage& picture);
 
+// Rectangles of the picture, apart from each other, that hold every pixel that
+// is not fully transparent, each with a frame of transparent pixels one pixel
+// wide inside it and one outside it. Drawn resampled each on its own (clamped
+// to its own edges), each reads at its edge the transparent pixels the whole
+// picture has there, so together they draw the whole picture's pixels, less
+// the transparent expanses between them, at a cost that follows their area.
+// (Qt's resampler steps along each span of pixels from the span's start, so
+// where a part's span starts elsewhere than the whole picture's a pixel may
+// round differently; what draws a picture in parts must always draw it so.)
+// Parts are split only along transparent rows or columns at least two wide,
+// and only where that saves at least `leastSaving` pixels for each part added.
+std::vector<QRect> ResampledParts(const QImage& picture, int leastSaving);
+
 // Square blocks of the picture whose every pixel is opaque (a part of its
 // opaque pixels: blocks along an edge that is not opaque are left out).
 QRegion OpaqueBlocks(const QImage& picture);

@@ -38,6 +38,8 @@ struct QPainterCanvas::LoadedImage {
   // For each band of rows from its top, the columns that hold its pixels
   // that are not fully transparent: drawn unrotated and unscaled, only these.
   std::vector<std::vector<ColumnSpan>> visibleSpans;
+  // Drawn rotated or scaled, only these parts, each on its own.
+  std::vector<QRect> resampledParts;
 };
 
 struct QPainterCanvas::TextRendererState {
@@ -87,6 +89,9 @@ constexpr int kNarrowestSkippedGap = 32;
 // A run of opaque columns narrower than this is blended with the pixels
 // around it: copied apart, it would cost a draw call more than it saves.
 constexpr int kNarrowestCopiedRun = 128;
+// A resampled picture is drawn in separate parts only where each part added
+// leaves out at least this many of its pixels: about what a draw call costs.
+constexpr int kLeastPartSaving = 1024;
 
 const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
 
@@ -162,9 +167,10 @@ void QPainterCanvas::LoadArtwork() {
     const QRect visible = VisiblePixels(pixels);
     std::vector<std::vector<ColumnSpan>> spans =
         VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
+    std::vector<QRect> parts = ResampledParts(pixels, kLeastPartSaving);
     images_.push_back(std::make_unique<LoadedImage>(
         LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
-                    std::move(opaque), visible, std::move(spans)}));
+                    std::move(opaque), visible, std::move(spans), std::move(parts)}));
   }
 }
 
@@ -318,13 +324,14 @@ void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
     }
     return;
   }
-  // Only the picture's visible part, with a border of its transparent
-  // pixels so that resampling at the edge sees what it would see in the
-  // whole picture: the rest would be resampled to nothing at full cost.
-  const QRectF source(placement.image->visible.adjusted(-1, -1, 1, 1) & pixels.rect());
-  const QRectF drawn = placement.transform.mapRect(source);
+  // Only the parts that hold visible pixels: the rest would be resampled to
+  // nothing at full cost.
   painter_->setTransform(placement.transform);
-  inBands(drawn.top(), drawn.bottom(), false, [&](const QRect&) { painter_->drawImage(source, pixels, source); });
+  for (const QRect& part : placement.image->resampledParts) {
+    const QRectF source(part);
+    const QRectF drawn = placement.transform.mapRect(source);
+    inBands(drawn.top(), drawn.bottom(), false, [&](const QRect&) { painter_->drawImage(source, pixels, source); });
+  }
   painter_->resetTransform();
 }
 

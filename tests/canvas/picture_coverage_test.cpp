@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace mfi::test {
@@ -78,6 +79,89 @@ TEST(VisiblePixels, BoundThePixelsThatAreNotFullyTransparent) {
   picture.setPixel(30, 2, qRgba(0, 0, 0, 255));
   EXPECT_EQ(VisiblePixels(picture), QRect(QPoint(5, 2), QPoint(30, 20)));
   EXPECT_EQ(VisiblePixels(QImage(7, 3, QImage::Format_RGB32)), QRect(0, 0, 7, 3));
+}
+
+QImage transparentPicture(int width, int height) {
+  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  return picture;
+}
+
+void paint(QImage& picture, const QRect& area) {
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    for (int column = area.left(); column <= area.right(); ++column) picture.setPixel(column, row, qRgba(0, 0, 0, 200));
+  }
+}
+
+TEST(ResampledParts, SplitOnlyAlongCorridorsTwoWideWhereThatSavesEnough) {
+  struct Case {
+    const char* what;
+    std::vector<QRect> painted;
+    int leastSaving;
+    std::vector<QRect> parts;
+  };
+  const Case cases[] = {
+      {"transparent throughout", {}, 0, {}},
+      {"one block, framed", {QRect(10, 10, 5, 5)}, 0, {QRect(9, 9, 7, 7)}},
+      {"the frame stops at the picture's edge", {QRect(0, 0, 5, 5)}, 0, {QRect(0, 0, 6, 6)}},
+      // An aircraft symbol: a fin above a wide wing, two rows apart.
+      {"a fin above a wing", {QRect(45, 0, 10, 40), QRect(0, 43, 100, 10)}, 0,
+       {QRect(44, 0, 12, 41), QRect(0, 42, 100, 12)}},
+      {"one transparent row between is too narrow", {QRect(45, 0, 10, 40), QRect(0, 41, 100, 10)}, 0,
+       {QRect(0, 0, 100, 52)}},
+      {"a split that saves too little", {QRect(45, 0, 10, 40), QRect(0, 43, 100, 10)}, 4000,
+       {QRect(0, 0, 100, 54)}},
+      {"three wings side by side", {QRect(0, 60, 30, 5), QRect(40, 60, 20, 5), QRect(70, 60, 30, 5)}, 0,
+       {QRect(0, 59, 31, 7), QRect(39, 59, 22, 7), QRect(69, 59, 31, 7)}},
+  };
+  for (const Case& c : cases) {
+    QImage picture = transparentPicture(100, 70);
+    for (const QRect& area : c.painted) paint(picture, area);
+    EXPECT_EQ(ResampledParts(picture, c.leastSaving), c.parts) << c.what;
+  }
+  EXPECT_EQ(ResampledParts(QImage(7, 3, QImage::Format_RGB32), 0), std::vector<QRect>{QRect(0, 0, 7, 3)});
+}
+
+// What drawing the parts apart relies on: they hold every visible pixel once,
+// overlap nowhere, and each reads transparent pixels one row or column on
+// either side of its edge, where resampling clamps to it.
+TEST(ResampledParts, HoldEveryVisiblePixelOnceWithinTransparentFrames) {
+  std::mt19937 random(2027);
+  for (int trial = 0; trial < 200; ++trial) {
+    QImage picture = transparentPicture(120, 90);
+    const int blocks = 1 + static_cast<int>(random() % 8);
+    for (int block = 0; block < blocks; ++block) {
+      const int left = static_cast<int>(random() % 115), top = static_cast<int>(random() % 85);
+      paint(picture, QRect(left, top, 1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 20)) &
+                         picture.rect());
+    }
+    const std::vector<QRect> parts = ResampledParts(picture, static_cast<int>(random() % 2) * 200);
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+      for (std::size_t b = a + 1; b < parts.size(); ++b) {
+        ASSERT_FALSE(parts[a].intersects(parts[b])) << "trial " << trial;
+      }
+    }
+    for (int row = 0; row < picture.height(); ++row) {
+      for (int column = 0; column < picture.width(); ++column) {
+        const QPoint pixel(column, row);
+        const bool visible = qAlpha(picture.pixel(pixel)) != 0;
+        int holding = 0;
+        bool onAFrame = false;
+        for (const QRect& part : parts) {
+          holding += part.contains(pixel) ? 1 : 0;
+          // At the picture's own edge both drawings clamp alike: no frame is needed there.
+          const QRect inside = part.adjusted(part.left() > 0 ? 1 : 0, part.top() > 0 ? 1 : 0,
+                                             part.right() < picture.width() - 1 ? -1 : 0,
+                                             part.bottom() < picture.height() - 1 ? -1 : 0);
+          if (part.adjusted(-1, -1, 1, 1).contains(pixel) && !inside.contains(pixel)) onAFrame = true;
+        }
+        if (visible) {
+          ASSERT_EQ(holding, 1) << "trial " << trial << " pixel " << column << "," << row;
+          ASSERT_FALSE(onAFrame) << "trial " << trial << " pixel " << column << "," << row;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
