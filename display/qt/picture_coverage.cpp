@@ -3,6 +3,7 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <limits>
 
 namespace mfi {
 namespace {
@@ -116,7 +117,48 @@ void AddParts(const QImage& picture, const VisibleCounts& counts, const QRect& v
   for (const QRect& slab : best) AddParts(picture, counts, slab, leastSaving, parts);
 }
 
+// The part of `polygon` where a * x + b * y <= c.
+QPolygonF ClippedBy(const QPolygonF& polygon, double a, double b, double c) {
+  QPolygonF clipped;
+  for (qsizetype k = 0; k < polygon.size(); ++k) {
+    const QPointF& from = polygon[k];
+    const QPointF& to = polygon[(k + 1) % polygon.size()];
+    const double fromBeyond = a * from.x() + b * from.y() - c;
+    const double toBeyond = a * to.x() + b * to.y() - c;
+    if (fromBeyond <= 0) clipped << from;
+    if ((fromBeyond < 0 && toBeyond > 0) || (fromBeyond > 0 && toBeyond < 0)) {
+      clipped << from + (to - from) * (fromBeyond / (fromBeyond - toBeyond));
+    }
+  }
+  return clipped;
+}
+
 }  // namespace
+
+QPolygonF VisibleOutline(const QImage& picture) {
+  const QRect visible = VisiblePixels(picture);
+  if (visible.isEmpty()) return {};
+  const QRect grown = visible.adjusted(-1, -1, 1, 1) & picture.rect();
+  QPolygonF outline{QRectF(grown)};
+  outline.removeLast();  // QPolygonF(QRectF) closes itself
+  if (!picture.hasAlphaChannel()) return outline;
+  // How far each visible pixel, grown by one, reaches along each diagonal.
+  int sum = std::numeric_limits<int>::min(), negatedSum = sum, difference = sum, negatedDifference = sum;
+  for (int row = visible.top(); row <= visible.bottom(); ++row) {
+    const QRgb* line = Row(picture, row);
+    for (int column = visible.left(); column <= visible.right(); ++column) {
+      if (qAlpha(line[column]) == 0) continue;
+      sum = std::max(sum, column + row + 4);
+      negatedSum = std::max(negatedSum, 2 - column - row);
+      difference = std::max(difference, column - row + 3);
+      negatedDifference = std::max(negatedDifference, row - column + 3);
+    }
+  }
+  outline = ClippedBy(outline, 1, 1, sum);
+  outline = ClippedBy(outline, -1, -1, negatedSum);
+  outline = ClippedBy(outline, 1, -1, difference);
+  return ClippedBy(outline, -1, 1, negatedDifference);
+}
 
 std::vector<QRect> ResampledParts(const QImage& picture, int leastSaving) {
   if (picture.isNull()) return {};

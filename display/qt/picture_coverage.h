@@ -4,6 +4,7 @@
 // tell what a picture hides.
 
 #include <QImage>
+#include <QPolygonF>
 #include <QRect>
 #include <QRegion>
 
@@ -15,6 +16,15 @@ namespace mfi {
 // it, drawing the picture changes nothing. Empty for a picture that is
 // transparent throughout.
 QRect VisiblePixels(const QImage& picture);
+
+// An outline that holds every pixel of the picture that is not fully
+// transparent, grown by one pixel on every side (as far as the picture
+// reaches), in the picture's coordinates: the bounding rectangle of those
+// pixels with its corners cut at 45 degrees as far as they allow. Turned, its
+// bounding box holds what the picture can change far more tightly than the
+// turned rectangle's does when the picture is round. Empty for a picture
+// that is transparent throughout.
+QPolygonF VisibleOutline(const QImage& picture);
 
 // Rectangles of the picture, apart from each other, that hold every pixel that
 // is not fully transparent, each with a frame of transparent pixels one pixel

@@ -40,6 +40,7 @@ struct QPainterCanvas::LoadedImage {
   std::vector<std::vector<ColumnSpan>> visibleSpans;
   // Drawn rotated or scaled, only these parts, each on its own.
   std::vector<QRect> resampledParts;
+  QPolygonF visibleOutline;  // holds the visible pixels and the neighbours resampling spreads them to
 };
 
 struct QPainterCanvas::TextRendererState {
@@ -168,9 +169,10 @@ void QPainterCanvas::LoadArtwork() {
     std::vector<std::vector<ColumnSpan>> spans =
         VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
     std::vector<QRect> parts = ResampledParts(pixels, kLeastPartSaving);
+    QPolygonF outline = VisibleOutline(pixels);
     images_.push_back(std::make_unique<LoadedImage>(
         LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
-                    std::move(opaque), visible, std::move(spans), std::move(parts)}));
+                    std::move(opaque), visible, std::move(spans), std::move(parts), std::move(outline)}));
   }
 }
 
@@ -278,9 +280,8 @@ QPainterCanvas::SpritePlacement QPainterCanvas::placeSprite(const Sprite& sprite
   for (const double edge : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()}) {
     if (std::fabs(edge) > kRasterReach) throw FrameError("Range check error");
   }
-  // Resampling spreads each visible pixel over its neighbours.
-  const QRect visible = placement.image->visible.adjusted(-1, -1, 1, 1) & placement.image->pixels.rect();
-  if (!visible.isEmpty()) placement.area = outlinePixels(placement.transform.mapRect(QRectF(visible)), kShapeMargin);
+  const QPolygonF& outline = placement.image->visibleOutline;
+  if (!outline.isEmpty()) placement.area = outlinePixels(placement.transform.map(outline).boundingRect(), kShapeMargin);
   return placement;
 }
 

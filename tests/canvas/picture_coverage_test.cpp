@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTransform>
+
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -120,6 +123,58 @@ TEST(ResampledParts, SplitOnlyAlongCorridorsTwoWideWhereThatSavesEnough) {
     EXPECT_EQ(ResampledParts(picture, c.leastSaving), c.parts) << c.what;
   }
   EXPECT_EQ(ResampledParts(QImage(7, 3, QImage::Format_RGB32), 0), std::vector<QRect>{QRect(0, 0, 7, 3)});
+}
+
+QImage discPicture(int side) {
+  QImage picture = transparentPicture(side, side);
+  const double centre = side / 2.0, radius = side / 2.0 - 3;
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      if (std::hypot(column + 0.5 - centre, row + 0.5 - centre) <= radius) picture.setPixel(column, row, qRgba(0, 0, 0, 255));
+    }
+  }
+  return picture;
+}
+
+// Whether every visible pixel, grown by one on every side, lies within `outline`.
+bool holdsVisiblePixelsGrownByOne(const QPolygonF& outline, const QImage& picture) {
+  for (int row = 0; row < picture.height(); ++row) {
+    for (int column = 0; column < picture.width(); ++column) {
+      if (qAlpha(picture.pixel(column, row)) == 0) continue;
+      // The grown square's corners, a hair inwards so that an edge through them counts as holding them.
+      const QRectF grown = QRectF(column - 1, row - 1, 3, 3).adjusted(1e-6, 1e-6, -1e-6, -1e-6);
+      for (const QPointF corner : {grown.topLeft(), grown.topRight(), grown.bottomLeft(), grown.bottomRight()}) {
+        if (!picture.rect().adjusted(0, 0, 1, 1).contains(corner.toPoint())) continue;
+        if (!outline.containsPoint(corner, Qt::OddEvenFill)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(VisibleOutline, CutsTheCornersThatHoldNothing) {
+  EXPECT_TRUE(VisibleOutline(transparentPicture(20, 20)).isEmpty());
+  QImage block = transparentPicture(40, 30);
+  paint(block, QRect(10, 5, 20, 10));
+  EXPECT_EQ(VisibleOutline(block), QPolygonF(QRectF(9, 4, 22, 12)).mid(0, 4)) << "a full rectangle keeps its corners";
+  const QImage disc = discPicture(100);
+  const QPolygonF outline = VisibleOutline(disc);
+  EXPECT_EQ(outline.size(), 8);
+  EXPECT_TRUE(holdsVisiblePixelsGrownByOne(outline, disc));
+  // Turned by 45 degrees, a disc's outline still bounds it about as tightly as unturned.
+  const QRectF turned = QTransform().rotate(45).map(outline).boundingRect();
+  EXPECT_LT(turned.width(), 100 * 1.1);
+}
+
+TEST(VisibleOutline, HoldsEveryVisiblePixelGrownByOne) {
+  std::mt19937 random(2028);
+  for (int trial = 0; trial < 100; ++trial) {
+    QImage picture = transparentPicture(60, 50);
+    for (int dot = 0; dot < 1 + static_cast<int>(random() % 6); ++dot) {
+      picture.setPixel(static_cast<int>(random() % 60), static_cast<int>(random() % 50), qRgba(0, 0, 0, 1));
+    }
+    ASSERT_TRUE(holdsVisiblePixelsGrownByOne(VisibleOutline(picture), picture)) << "trial " << trial;
+  }
 }
 
 // What drawing the parts apart relies on: they hold every visible pixel once,
