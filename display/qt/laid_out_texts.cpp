@@ -2,17 +2,25 @@
 
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace mfi {
+namespace {
+
+// What the readouts' changing figures are made of.
+constexpr QStringView kReadoutCharacters = u"0123456789.- ";
+
+}  // namespace
 
 void LaidOutTexts::setFont(const QFont& font) {
   QFont glyphFont = font;
   glyphFont.setUnderline(false);
   lines_.emplace(glyphFont);
+  lines_->learn(kReadoutCharacters);
   underline_.reset();
   if (font.underline()) {
     const QFontMetricsF exact(font);

@@ -5,6 +5,7 @@
 #include <QTextLine>
 
 #include <utility>
+#include <vector>
 
 namespace mfi {
 namespace {
@@ -80,41 +81,56 @@ const std::optional<LineLayout::Glyph>& LineLayout::glyphOf(QChar character) {
   return glyphs_.emplace(character.unicode(), glyph).first->second;
 }
 
-bool LineLayout::sideBySide(QChar first, QChar second) {
+std::optional<qreal> LineLayout::kerning(QChar first, QChar second) {
   const std::uint32_t key = (std::uint32_t{first.unicode()} << 16) | second.unicode();
   if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-  if (pairs_.size() >= kMostPairs) return false;
+  if (pairs_.size() >= kMostPairs) return std::nullopt;
   const std::optional<Glyph>& left = glyphOf(first);
   const std::optional<Glyph>& right = glyphOf(second);
-  bool apart = false;
+  std::optional<qreal> kerning;
   if (left && right) {
     const QChar both[] = {first, second};
     const LaidOutText pair = ShapedWhole(QString(both, 2), font_);
     if (pair.glyphs.size() == 1 && pair.glyphs[0].rawFont() == *rawFont_) {
       const QGlyphRun& run = pair.glyphs[0];
-      apart = run.glyphIndexes() == QList<quint32>{left->index, right->index} &&
-              run.positions() == QList<QPointF>{QPointF(0, baseline_), QPointF(left->advance, baseline_)} &&
-              pair.advance == left->advance + right->advance;
+      const QList<QPointF> positions = run.positions();
+      if (run.glyphIndexes() == QList<quint32>{left->index, right->index} && positions.size() == 2 &&
+          positions[0] == QPointF(0, baseline_) && positions[1].y() == baseline_) {
+        const qreal moved = positions[1].x() - left->advance;
+        if (pair.advance == left->advance + moved + right->advance) kerning = moved;
+      }
     }
   }
-  pairs_.emplace(key, apart);
-  return apart;
+  pairs_.emplace(key, kerning);
+  return kerning;
+}
+
+void LineLayout::learn(QStringView characters) {
+  for (const QChar first : characters) {
+    for (const QChar second : characters) kerning(first, second);
+  }
 }
 
 LaidOutText LineLayout::layOut(const QString& line) {
   if (line.isEmpty()) return ShapedWhole(line, font_);
+  std::vector<qreal> kernings(static_cast<std::size_t>(line.size()), 0);
   for (qsizetype k = 0; k < line.size(); ++k) {
-    if (!glyphOf(line[k]) || (k > 0 && !sideBySide(line[k - 1], line[k]))) return ShapedWhole(line, font_);
+    if (!glyphOf(line[k])) return ShapedWhole(line, font_);
+    if (k == 0) continue;
+    const std::optional<qreal> moved = kerning(line[k - 1], line[k]);
+    if (!moved) return ShapedWhole(line, font_);
+    kernings[static_cast<std::size_t>(k)] = *moved;
   }
-  // Advances are whole 64ths of a pixel, so these sums are exact: each glyph
-  // lands where shaping the whole line would put it.
+  // Advances and kernings are whole 64ths of a pixel, so these sums are
+  // exact: each glyph lands where shaping the whole line would put it.
   LaidOutText laidOut;
   QList<quint32> indexes;
   QList<QPointF> positions;
   indexes.reserve(line.size());
   positions.reserve(line.size());
-  for (const QChar character : line) {
-    const Glyph& glyph = *glyphOf(character);
+  for (qsizetype k = 0; k < line.size(); ++k) {
+    const Glyph& glyph = *glyphOf(line[k]);
+    laidOut.advance += kernings[static_cast<std::size_t>(k)];
     indexes.push_back(glyph.index);
     positions.push_back(QPointF(laidOut.advance, baseline_));
     laidOut.ink |= glyph.ink.translated(positions.back());

@@ -3,10 +3,12 @@
 // lays them out. Most lines the display draws are readouts (digits, a sign,
 // a point, a unit) that are new in nearly every frame, and shaping a line
 // costs many times what drawing it does. A line is therefore put together
-// from its characters, each shaped alone once, when nothing in it can move
-// a glyph off its neighbour's advance: every character shapes alone as one
-// glyph of the font, and every pair of neighbours shapes as those two glyphs
-// side by side (no kerning, no ligature). Any other line is shaped whole.
+// from its characters, each shaped alone once, when nothing in it can do
+// more than move a glyph along the baseline from where its neighbour's
+// advance ends: every character shapes alone as one glyph of the font, and
+// every pair of neighbours shapes as those two glyphs, the second moved by
+// the pair's kerning, if any (as "11" is in Liberation Sans). Any other line
+// (a ligature, a mark, right-to-left text, a fallback font) is shaped whole.
 
 #include <QChar>
 #include <QFont>
@@ -15,6 +17,7 @@
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +43,12 @@ class LineLayout {
   // `line` laid out as ShapedWhole lays it out in the font.
   LaidOutText layOut(const QString& line);
 
+  // Works out each of `characters` and each pair of them now, together,
+  // rather than as lines of them first come: shaping them one after another
+  // costs a small part of what shaping each in a different frame does, where
+  // the shaper's tables have long left the caches.
+  void learn(QStringView characters);
+
  private:
   // A character that shapes alone as one glyph of the font.
   struct Glyph {
@@ -50,8 +59,10 @@ class LineLayout {
 
   // The character's glyph, or nothing when it shapes otherwise; worked out once.
   const std::optional<Glyph>& glyphOf(QChar character);
-  // Whether the two shape side by side, each as its own glyph; worked out once.
-  bool sideBySide(QChar first, QChar second);
+  // How far shaping the two together moves the second glyph from the end of
+  // the first one's advance, when they shape as their own glyphs on the
+  // baseline; nothing when they shape otherwise. Worked out once.
+  std::optional<qreal> kerning(QChar first, QChar second);
 
   QFont font_;
   // The font and the baseline of the first character shaped alone: a line
@@ -59,7 +70,7 @@ class LineLayout {
   std::optional<QRawFont> rawFont_;
   qreal baseline_ = 0;
   std::unordered_map<char16_t, std::optional<Glyph>> glyphs_;
-  std::unordered_map<std::uint32_t, bool> pairs_;
+  std::unordered_map<std::uint32_t, std::optional<qreal>> pairs_;
 };
 
 }  // namespace mfi

@@ -24,7 +24,7 @@ QImage drawn(const LaidOutText& text, QPointF at) {
 // Lines put together from their characters must be the lines shaping gives:
 // kerned pairs ("AV", "To", and "11" in Liberation Sans), ligatures ("fi"),
 // marks on a letter, right-to-left text, fallback fonts, blanks, and random
-// readouts, in the page's sizes and weights, learnt in any order.
+// readouts, in the page's sizes and weights, learnt in any order or ahead.
 TEST(LineLayout, LaysOutEveryLineAsShapingItWholeDoes) {
   ensureQtApplication();
   const QString fixed[] = {
@@ -40,6 +40,8 @@ TEST(LineLayout, LaysOutEveryLineAsShapingItWholeDoes) {
       font.setWeight(bold ? QFont::Bold : QFont::Normal);
       font.setStyleStrategy(QFont::PreferAntialias);
       LineLayout lines(font);
+      LineLayout learntAhead(font);
+      learntAhead.learn(u"0123456789.- Д");
       std::vector<QString> texts(std::begin(fixed), std::end(fixed));
       for (int k = 0; k < 60; ++k) {
         QString text;
@@ -50,11 +52,13 @@ TEST(LineLayout, LaysOutEveryLineAsShapingItWholeDoes) {
       }
       for (const QString& text : texts) {
         const LaidOutText expected = ShapedWhole(text, font);
-        const LaidOutText actual = lines.layOut(text);
         const QPointF at(10 + text.size() % 3, 10);
-        EXPECT_EQ(actual.advance, expected.advance) << text.toStdString() << " " << pixels;
-        EXPECT_EQ(actual.ink, expected.ink) << text.toStdString() << " " << pixels;
-        EXPECT_TRUE(drawn(actual, at) == drawn(expected, at)) << text.toStdString() << " " << pixels;
+        for (LineLayout* layout : {&lines, &learntAhead}) {
+          const LaidOutText actual = layout->layOut(text);
+          EXPECT_EQ(actual.advance, expected.advance) << text.toStdString() << " " << pixels;
+          EXPECT_EQ(actual.ink, expected.ink) << text.toStdString() << " " << pixels;
+          EXPECT_TRUE(drawn(actual, at) == drawn(expected, at)) << text.toStdString() << " " << pixels;
+        }
       }
     }
   }
