@@ -86,6 +86,16 @@ QRect changedPixels(const PixelRows& shown, const PixelRows& next, const std::ve
   return changed;
 }
 
+// The union of `rects`, joined in pairs, then pairs of pairs: joining each to
+// one growing region would go over the region's rectangles once for each.
+QRegion Joined(const std::vector<QRect>& rects) {
+  std::vector<QRegion> regions(rects.begin(), rects.end());
+  for (std::size_t step = 1; step < regions.size(); step *= 2) {
+    for (std::size_t k = 0; k + step < regions.size(); k += 2 * step) regions[k] += regions[k + step];
+  }
+  return regions.empty() ? QRegion() : regions.front();
+}
+
 }  // namespace
 
 QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn) {
@@ -143,15 +153,16 @@ QRegion WindowArea(const QRegion& area, QSize picture, QSize window) {
   if (picture.isEmpty() || window.isEmpty()) return {};
   // A window pixel blends the picture pixels nearest its centre: those that
   // a changed pixel reaches lie within one picture pixel of it.
-  QRegion shown;
+  std::vector<QRect> shown;
+  shown.reserve(static_cast<std::size_t>(area.rectCount()));
   for (const QRect& rect : area) {
     const int left = scaledDown(std::max(0, rect.left() - 1), picture.width(), window.width());
     const int top = scaledDown(std::max(0, rect.top() - 1), picture.height(), window.height());
     const int right = scaledUp(rect.right() + 2, picture.width(), window.width());
     const int bottom = scaledUp(rect.bottom() + 2, picture.height(), window.height());
-    shown += QRect(left, top, std::min(right, window.width()) - left, std::min(bottom, window.height()) - top);
+    shown.emplace_back(left, top, std::min(right, window.width()) - left, std::min(bottom, window.height()) - top);
   }
-  return shown;
+  return Joined(shown);
 }
 
 }  // namespace mfi
