@@ -37,6 +37,10 @@ struct Redrawer {
   void operator()(const ErrorOp&) const {}
 };
 
+QPainterCanvas::SectorShape ShapeOf(const SectorOp& op) {
+  return {op.centreX, op.centreY, op.radius, op.startAngle, op.endAngle};
+}
+
 }  // namespace
 
 PartialRedrawCanvas::PartialRedrawCanvas(QPainterCanvas& target) : target_(target) {}
@@ -186,7 +190,18 @@ std::vector<QRect> PartialRedrawCanvas::changedRects() const {
       const Footprint& cover = now[later];
       if (cover.unchanged && cover.opaque.boundingRect().intersects(seen.boundingRect())) seen -= cover.opaque;
     }
-    if (!seen.isEmpty()) rects.push_back(seen.boundingRect());
+    if (seen.isEmpty()) continue;
+    // A sector of the same colour that only moved changes only the pixels
+    // it fills now and did not, or the other way round: a moving edge, not
+    // the whole sector (a gauge's bar grows by a few pixels).
+    const SectorOp* sectorNow = k < now.size() ? std::get_if<SectorOp>(&lists_[current_].ops.ops()[k]) : nullptr;
+    const SectorOp* sectorBefore = k < before.size() ? std::get_if<SectorOp>(&last().ops.ops()[k]) : nullptr;
+    if (sectorNow != nullptr && sectorBefore != nullptr && sectorNow->colour == sectorBefore->colour) {
+      const QRect differ = target_.sectorsDiffer(ShapeOf(*sectorBefore), ShapeOf(*sectorNow), seen);
+      if (!differ.isEmpty()) rects.push_back(differ);
+      continue;
+    }
+    rects.push_back(seen.boundingRect());
   }
   // Rectangles that overlap or touch become one, and one that meets a
   // picture drawn whole takes it all in, so that each such picture lies in

@@ -3,8 +3,9 @@
 // a frame's operations instead of drawing them; at the frame's end it
 // compares the list with that of the last frame that ended, operation by
 // operation, and has the QPainter canvas redraw only where the two pictures
-// can differ: the places, old and new, of the operations that differ, less
-// what an unchanged opaque picture drawn after them hides. There it clears
+// can differ: the places, old and new, of the operations that differ (for a
+// sector that only moved one edge, the wedge that edge swept), less what an
+// unchanged opaque picture drawn after them hides. There it clears
 // and draws again, in order, every operation that touches them, so the
 // surface is the same, pixel for pixel, as after drawing the whole frame.
 // A frame that lists what the last one listed draws nothing and hands

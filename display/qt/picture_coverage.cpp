@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "display/qt/polygon_trim.h"
+
 namespace mfi {
 namespace {
 
@@ -115,22 +117,6 @@ void AddParts(const QImage& picture, const VisibleCounts& counts, const QRect& v
     return;
   }
   for (const QRect& slab : best) AddParts(picture, counts, slab, leastSaving, parts);
-}
-
-// The part of `polygon` where a * x + b * y <= c.
-QPolygonF ClippedBy(const QPolygonF& polygon, double a, double b, double c) {
-  QPolygonF clipped;
-  for (qsizetype k = 0; k < polygon.size(); ++k) {
-    const QPointF& from = polygon[k];
-    const QPointF& to = polygon[(k + 1) % polygon.size()];
-    const double fromBeyond = a * from.x() + b * from.y() - c;
-    const double toBeyond = a * to.x() + b * to.y() - c;
-    if (fromBeyond <= 0) clipped << from;
-    if ((fromBeyond < 0 && toBeyond > 0) || (fromBeyond > 0 && toBeyond < 0)) {
-      clipped << from + (to - from) * (fromBeyond / (fromBeyond - toBeyond));
-    }
-  }
-  return clipped;
 }
 
 }  // namespace

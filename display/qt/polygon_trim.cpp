@@ -65,4 +65,26 @@ QPolygonF TrimmedToClip(const QPolygonF& polygon, const QRect& clip) {
   return uprightRectangle(trimmed) ? polygon : trimmed;
 }
 
+QPolygonF ClippedBy(const QPolygonF& polygon, double a, double b, double c) {
+  QPolygonF clipped;
+  for (qsizetype k = 0; k < polygon.size(); ++k) {
+    const QPointF& from = polygon[k];
+    const QPointF& to = polygon[(k + 1) % polygon.size()];
+    const double fromBeyond = a * from.x() + b * from.y() - c;
+    const double toBeyond = a * to.x() + b * to.y() - c;
+    if (fromBeyond <= 0) clipped << from;
+    if ((fromBeyond < 0 && toBeyond > 0) || (fromBeyond > 0 && toBeyond < 0)) {
+      clipped << from + (to - from) * (fromBeyond / (fromBeyond - toBeyond));
+    }
+  }
+  return clipped;
+}
+
+QPolygonF ClippedToRect(const QPolygonF& polygon, const QRectF& rect) {
+  QPolygonF clipped = ClippedBy(polygon, -1, 0, -rect.left());
+  clipped = ClippedBy(clipped, 1, 0, rect.right());
+  clipped = ClippedBy(clipped, 0, -1, -rect.top());
+  return ClippedBy(clipped, 0, 1, rect.bottom());
+}
+
 }  // namespace mfi

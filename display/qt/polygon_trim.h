@@ -8,6 +8,7 @@
 
 #include <QPolygonF>
 #include <QRect>
+#include <QRectF>
 
 namespace mfi {
 
@@ -23,5 +24,10 @@ namespace mfi {
 // trimming would leave a shape the painter fills by another route (an
 // upright rectangle).
 QPolygonF TrimmedToClip(const QPolygonF& polygon, const QRect& clip);
+
+// The part of a convex `polygon` where a * x + b * y <= c.
+QPolygonF ClippedBy(const QPolygonF& polygon, double a, double b, double c);
+// The part of a convex `polygon` within `rect`, edges included.
+QPolygonF ClippedToRect(const QPolygonF& polygon, const QRectF& rect);
 
 }  // namespace mfi

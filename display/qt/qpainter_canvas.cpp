@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "display/artwork_catalogue.h"
@@ -73,8 +74,9 @@ constexpr QImage::Format kSurfaceFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr double kScreenDotsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 constexpr double kMaxSectorRadius = 1000;
-// As many sector outlines as the flight page draws are remembered.
-constexpr std::size_t kRememberedOutlines = 2;
+// As many sector outlines as the flight page draws are remembered, for this
+// frame and the last, which a changed sector is compared with.
+constexpr std::size_t kRememberedOutlines = 4;
 // The raster engine holds device coordinates in 26.6 fixed point (about
 // +-2^25); a visible sprite stretched beyond this reach is refused instead.
 constexpr double kRasterReach = 1 << 24;
@@ -490,7 +492,11 @@ std::optional<QPolygonF> QPainterCanvas::sectorOutline(double centreX, double ce
   polygon.reserve(segments + 2);
   polygon << QPointF(centreX, centreY);
   for (std::int32_t k = 0; k <= segments; ++k) {
-    const double angle = qDegreesToRadians(startAngle + k * (endAngle - startAngle) / segments);
+    // The last rim point lies at the end angle itself, as the first lies at
+    // the start angle, not where rounding the sum would put it: a sector
+    // whose start alone moves keeps its edge at the end angle exactly.
+    const double angle =
+        qDegreesToRadians(k == segments ? endAngle : startAngle + k * (endAngle - startAngle) / segments);
     const QPointF rim(centreX + limited * std::cos(angle), centreY + limited * std::sin(angle));
     requireFinite(rim.x());
     requireFinite(rim.y());
@@ -509,6 +515,66 @@ QRect QPainterCanvas::sectorArea(double centreX, double centreY, double radius, 
                                  double endAngle) const {
   const std::optional<QPolygonF> outline = sectorOutline(centreX, centreY, radius, startAngle, endAngle);
   return outline ? outlinePixels(outline->boundingRect(), kShapeMargin) : QRect();
+}
+
+QRect QPainterCanvas::sectorsDiffer(const SectorShape& a, const SectorShape& b, const QRegion& within) const {
+  const QRect whole = within.boundingRect() & kSurfaceRect;
+  if (whole.isEmpty()) return {};
+  if (a.centreX != b.centreX || a.centreY != b.centreY || a.radius != b.radius) return whole;
+  const bool startMoved = a.startAngle != b.startAngle;
+  if (startMoved == (a.endAngle != b.endAngle)) return whole;
+  const double fixed = startMoved ? a.endAngle : a.startAngle;
+  const double movedFrom = startMoved ? a.startAngle : a.endAngle;
+  const double movedTo = startMoved ? b.startAngle : b.endAngle;
+  for (const double value : {a.centreX, a.centreY, a.radius, fixed, movedFrom, movedTo}) {
+    if (!std::isfinite(value)) return whole;
+  }
+  const double radius = std::min(a.radius, kMaxSectorRadius);
+  const double widest = std::max(std::fabs(fixed - movedFrom), std::fabs(fixed - movedTo));
+  if (radius < 1 || widest >= 360 || std::fabs(movedTo - movedFrom) >= 180) return whole;
+  // Both outlines share the centre and the edge at the fixed angle; their
+  // rims' chords lie between `chordDistance` and the radius from the centre.
+  // So a pixel whose centre lies closer than every chord is filled by each
+  // when its direction lies between that sector's angles: the two differ
+  // there only in the wedge the moved edge swept. Pixels near the rim may
+  // differ anywhere along it; `within` must keep clear of them.
+  const QPointF centre(a.centreX, a.centreY);
+  const double segments = std::max(1.0, RoundHalfEven(radius));
+  const double chordDistance = radius * std::cos(qDegreesToRadians(widest / segments / 2));
+  constexpr double kRounding = 0.05;  // far more than the raster engine's fixed point moves a vertex
+  for (const QRect& part : within) {
+    const QRectF centres(part.left() + 0.5, part.top() + 0.5, part.width() - 1.0, part.height() - 1.0);
+    const double nearX = std::clamp(centre.x(), centres.left(), centres.right());
+    const double nearY = std::clamp(centre.y(), centres.top(), centres.bottom());
+    const double nearest = QLineF(centre, QPointF(nearX, nearY)).length();
+    double farthest = 0;
+    for (const QPointF corner : {centres.topLeft(), centres.topRight(), centres.bottomLeft(), centres.bottomRight()}) {
+      farthest = std::max(farthest, QLineF(centre, corner).length());
+    }
+    if (farthest >= chordDistance - kRounding && nearest <= radius + kRounding) return whole;
+  }
+  // The swept wedge, reaching past every pixel of `within`.
+  double reach = 0;
+  for (const QPointF corner : {QPointF(whole.topLeft()), QPointF(whole.topRight()) + QPointF(1, 0),
+                               QPointF(whole.bottomLeft()) + QPointF(0, 1), QPointF(whole.bottomRight()) + QPointF(1, 1)}) {
+    reach = std::max(reach, QLineF(centre, corner).length());
+  }
+  const double low = std::min(movedFrom, movedTo);
+  const double high = std::max(movedFrom, movedTo);
+  const int steps = static_cast<int>(std::ceil((high - low) / 10)) + 1;
+  const double beyond = (reach + 1) / std::cos(qDegreesToRadians((high - low) / steps / 2));
+  QPolygonF wedge{centre};
+  for (int step = 0; step <= steps; ++step) {
+    const double angle = qDegreesToRadians(low + (high - low) * step / steps);
+    wedge << centre + beyond * QPointF(std::cos(angle), std::sin(angle));
+  }
+  const QRectF swept = ClippedToRect(wedge, QRectF(whole).adjusted(-1, -1, 1, 1)).boundingRect();
+  if (swept.isNull()) return {};
+  return QRect(QPoint(static_cast<int>(std::floor(swept.left())) - kShapeMargin,
+                      static_cast<int>(std::floor(swept.top())) - kShapeMargin),
+               QPoint(static_cast<int>(std::ceil(swept.right())) + kShapeMargin,
+                      static_cast<int>(std::ceil(swept.bottom())) + kShapeMargin)) &
+         whole;
 }
 
 void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is always closed*/, double centreX,

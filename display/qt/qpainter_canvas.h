@@ -97,6 +97,18 @@ class QPainterCanvas : public Canvas {
   QRect rectArea(double x, double y, double width, double height) const;
   QRect sectorArea(double centreX, double centreY, double radius, double startAngle, double endAngle) const;
 
+  // A sector as FillSector takes it.
+  struct SectorShape {
+    double centreX, centreY, radius, startAngle, endAngle;
+  };
+  // A rectangle within the bounds of `within` that holds every pixel of
+  // `within` that one of the two sectors fills and the other does not, each
+  // filled as FillSector fills it: drawn in one colour, they leave different
+  // pixels only there. Where only one of the two angles moved and `within`
+  // keeps clear of the rim, that is the wedge the moved edge swept;
+  // otherwise all of `within`'s bounds.
+  QRect sectorsDiffer(const SectorShape& a, const SectorShape& b, const QRegion& within) const;
+
  protected:
   // A new, uninitialised surface; a null image when it cannot be allocated.
   virtual QImage newSurface() const;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "canvas_fixture.h"
 
@@ -111,6 +112,55 @@ TEST(FillSector, CoversTheWedgeClockwiseFromTheStartAngleAndNothingLeftOfTheCent
     }
   }
   EXPECT_NEAR(painted, radius * radius * (13 * std::numbers::pi / 180) / 2, 150);
+}
+
+QImage sectorDrawn(QPainterCanvas& canvas, const QPainterCanvas::SectorShape& sector) {
+  canvas.ClearFrame(qRed(kBackground), qGreen(kBackground), qBlue(kBackground), 255);
+  canvas.BeginFrame();
+  canvas.FillSector(0xFF00FF00u, 1, sector.centreX, sector.centreY, sector.radius, sector.startAngle,
+                    sector.endAngle);
+  canvas.EndFrame();
+  return canvas.surface().copy();
+}
+
+// Two sectors, one angle moved by a little or a lot: every pixel of the area
+// asked about that one fills and the other does not lies in the rectangle
+// given, whether the area meets the rim, the moved edge or neither.
+TEST(SectorsDiffer, HoldsEveryPixelTheTwoSectorsFillDifferently) {
+  std::mt19937 random(31);
+  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  const auto anyRect = [&] {
+    return QRect(static_cast<int>(uniform(-50, 1000)), static_cast<int>(uniform(-50, 620)),
+                 static_cast<int>(uniform(1, 200)), static_cast<int>(uniform(1, 200)));
+  };
+  const auto canvas = openCanvas({});
+  int narrowed = 0;
+  constexpr int kTrials = 160;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    QPainterCanvas::SectorShape a{uniform(-100, 1100), uniform(-100, 750),
+                                  trial % 10 == 0 ? uniform(0, 3) : uniform(20, 700), uniform(-400, 400), 0};
+    a.endAngle = a.startAngle + uniform(-350, 350);
+    QPainterCanvas::SectorShape b = a;
+    double& moved = trial % 2 == 0 ? b.startAngle : b.endAngle;
+    moved += trial % 3 == 0 ? uniform(-90, 90) : uniform(-2, 2);
+    const QRegion within = trial % 4 == 0 ? QRegion(0, 0, kSurfaceWidth, kSurfaceHeight) : QRegion(anyRect()) + anyRect();
+    const QRect differ = canvas->sectorsDiffer(a, b, within);
+    const QImage before = sectorDrawn(*canvas, a);
+    const QImage after = sectorDrawn(*canvas, b);
+    for (const QRect& part : within) {
+      for (int y = std::max(0, part.top()); y <= std::min(kSurfaceHeight - 1, part.bottom()); ++y) {
+        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* now = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = std::max(0, part.left()); x <= std::min(kSurfaceWidth - 1, part.right()); ++x) {
+          if (was[x] != now[x]) {
+            ASSERT_TRUE(differ.contains(x, y)) << "trial " << trial << " pixel " << x << "," << y;
+          }
+        }
+      }
+    }
+    if (differ != (within.boundingRect() & QRect(0, 0, kSurfaceWidth, kSurfaceHeight))) ++narrowed;
+  }
+  EXPECT_GT(narrowed, kTrials / 4) << "the wedge alone is seldom enough";
 }
 
 TEST(FillSector, RadiusIsLimitedToOneThousand) {
