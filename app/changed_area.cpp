@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace mfi {
@@ -86,14 +87,58 @@ QRect changedPixels(const PixelRows& shown, const PixelRows& next, const std::ve
   return changed;
 }
 
-// The union of `rects`, joined in pairs, then pairs of pairs: joining each to
-// one growing region would go over the region's rectangles once for each.
+// The union of `rects`, built in one pass as a region keeps it: rows cut
+// wherever a rectangle starts or ends, and within each cut the columns of
+// the rectangles across it joined. Joining the rectangles one by one to a
+// region (or in pairs) costs a region's own arithmetic for each.
 QRegion Joined(const std::vector<QRect>& rects) {
-  std::vector<QRegion> regions(rects.begin(), rects.end());
-  for (std::size_t step = 1; step < regions.size(); step *= 2) {
-    for (std::size_t k = 0; k + step < regions.size(); k += 2 * step) regions[k] += regions[k + step];
+  std::vector<int> cuts;
+  for (const QRect& rect : rects) {
+    if (rect.isEmpty()) continue;
+    cuts.push_back(rect.top());
+    cuts.push_back(rect.bottom() + 1);
   }
-  return regions.empty() ? QRegion() : regions.front();
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::vector<QRect> bands;
+  std::size_t lastBand = 0;  // where the band above starts in `bands`
+  std::vector<std::pair<int, int>> columns;
+  for (std::size_t cut = 0; cut + 1 < cuts.size(); ++cut) {
+    const int top = cuts[cut];
+    const int end = cuts[cut + 1];
+    columns.clear();
+    for (const QRect& rect : rects) {
+      if (!rect.isEmpty() && rect.top() <= top && rect.bottom() >= end - 1) {
+        columns.emplace_back(rect.left(), rect.right() + 1);
+      }
+    }
+    std::sort(columns.begin(), columns.end());
+    std::size_t joined = 0;
+    for (const auto& span : columns) {
+      if (joined > 0 && span.first <= columns[joined - 1].second) {
+        columns[joined - 1].second = std::max(columns[joined - 1].second, span.second);
+      } else {
+        columns[joined++] = span;
+      }
+    }
+    columns.resize(joined);
+    // A band with the columns of the band just above it lengthens that band.
+    const bool sameAsAbove =
+        !bands.empty() && bands.back().bottom() + 1 == top && bands.size() - lastBand == columns.size() &&
+        std::equal(columns.begin(), columns.end(), bands.begin() + static_cast<std::ptrdiff_t>(lastBand),
+                   [](const std::pair<int, int>& span, const QRect& rect) {
+                     return span.first == rect.left() && span.second == rect.right() + 1;
+                   });
+    if (sameAsAbove) {
+      for (std::size_t k = lastBand; k < bands.size(); ++k) bands[k].setBottom(end - 1);
+      continue;
+    }
+    lastBand = bands.size();
+    for (const auto& [left, right] : columns) bands.emplace_back(left, top, right - left, end - top);
+  }
+  QRegion region;
+  region.setRects(bands.data(), static_cast<int>(bands.size()));
+  return region;
 }
 
 }  // namespace

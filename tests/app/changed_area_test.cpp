@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace mfi {
@@ -108,6 +109,26 @@ TEST(WindowArea, HoldsEveryWindowPixelThatChanges) {
       }
     }
     EXPECT_GT(changedPixels, 0);
+  }
+}
+
+// The window area of many changed rectangles, overlapping once grown and
+// scaled, is the union of the areas of each: the same region, rectangle for
+// rectangle, as a region builds it.
+TEST(WindowArea, OfManyRectanglesIsTheUnionOfEach) {
+  std::mt19937 random(11);
+  const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int trial = 0; trial < 200; ++trial) {
+    QRegion changed;
+    for (int rect = uniform(1, 30); rect > 0; --rect) {
+      changed += QRect(uniform(0, 1000), uniform(0, 640), uniform(1, 40), uniform(1, 20)) & kWholeSurface.boundingRect();
+    }
+    const QSize window = trial % 3 == 0 ? kSurface : QSize(uniform(300, 2000), uniform(200, 1300));
+    QRegion expected;
+    for (const QRect& rect : changed) expected += WindowArea(QRegion(rect), kSurface, window);
+    const QRegion area = WindowArea(changed, kSurface, window);
+    ASSERT_EQ(area, expected) << "trial " << trial;
+    ASSERT_EQ(area.rectCount(), expected.rectCount()) << "trial " << trial;
   }
 }
 
