@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace mfi {
@@ -27,24 +26,17 @@ int scaledUp(int coordinate, int picture, int window) {
   return static_cast<int>((std::int64_t{coordinate} * window + picture - 1) / picture);
 }
 
-// Columns [first, end) of a row of tiles, whole tiles but at the right edge.
-struct TileColumns {
+// Columns [first, end).
+struct Columns {
   int first;
   int end;
 };
 
-// The whole tiles, from left to right, that hold the parts of a row of tiles
-// the frame drew in (`drawnInRow`), side-by-side ones joined: the gauges
-// apart on the page are compared apart, not with the columns between them.
-void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<TileColumns>& spans) {
-  spans.clear();
-  for (const QRect& part : drawnInRow) {
-    spans.push_back({part.left() / kTileWidth * kTileWidth,
-                     std::min(pictureWidth, (part.right() / kTileWidth + 1) * kTileWidth)});
-  }
-  std::sort(spans.begin(), spans.end(), [](const TileColumns& a, const TileColumns& b) { return a.first < b.first; });
+// Sorts `spans` and joins those that overlap or touch.
+void JoinTouching(std::vector<Columns>& spans) {
+  std::sort(spans.begin(), spans.end(), [](const Columns& a, const Columns& b) { return a.first < b.first; });
   std::size_t joined = 0;
-  for (const TileColumns& span : spans) {
+  for (const Columns& span : spans) {
     if (joined > 0 && span.first <= spans[joined - 1].end) {
       spans[joined - 1].end = std::max(spans[joined - 1].end, span.end);
     } else {
@@ -52,6 +44,19 @@ void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<T
     }
   }
   spans.resize(joined);
+}
+
+// The whole tiles, from left to right, that hold the parts of a row of tiles
+// the frame drew in (`drawnInRow`), side-by-side ones joined (whole tiles but
+// at the right edge): the gauges apart on the page are compared apart, not
+// with the columns between them.
+void tileColumnsDrawn(const QRegion& drawnInRow, int pictureWidth, std::vector<Columns>& spans) {
+  spans.clear();
+  for (const QRect& part : drawnInRow) {
+    spans.push_back({part.left() / kTileWidth * kTileWidth,
+                     std::min(pictureWidth, (part.right() / kTileWidth + 1) * kTileWidth)});
+  }
+  JoinTouching(spans);
 }
 
 // Pixels of the picture's format, premultiplied ARGB: compared as whole words.
@@ -102,39 +107,30 @@ QRegion Joined(const std::vector<QRect>& rects) {
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::vector<QRect> bands;
   std::size_t lastBand = 0;  // where the band above starts in `bands`
-  std::vector<std::pair<int, int>> columns;
+  std::vector<Columns> columns;
   for (std::size_t cut = 0; cut + 1 < cuts.size(); ++cut) {
     const int top = cuts[cut];
     const int end = cuts[cut + 1];
     columns.clear();
     for (const QRect& rect : rects) {
       if (!rect.isEmpty() && rect.top() <= top && rect.bottom() >= end - 1) {
-        columns.emplace_back(rect.left(), rect.right() + 1);
+        columns.push_back({rect.left(), rect.right() + 1});
       }
     }
-    std::sort(columns.begin(), columns.end());
-    std::size_t joined = 0;
-    for (const auto& span : columns) {
-      if (joined > 0 && span.first <= columns[joined - 1].second) {
-        columns[joined - 1].second = std::max(columns[joined - 1].second, span.second);
-      } else {
-        columns[joined++] = span;
-      }
-    }
-    columns.resize(joined);
+    JoinTouching(columns);
     // A band with the columns of the band just above it lengthens that band.
     const bool sameAsAbove =
         !bands.empty() && bands.back().bottom() + 1 == top && bands.size() - lastBand == columns.size() &&
         std::equal(columns.begin(), columns.end(), bands.begin() + static_cast<std::ptrdiff_t>(lastBand),
-                   [](const std::pair<int, int>& span, const QRect& rect) {
-                     return span.first == rect.left() && span.second == rect.right() + 1;
+                   [](const Columns& span, const QRect& rect) {
+                     return span.first == rect.left() && span.end == rect.right() + 1;
                    });
     if (sameAsAbove) {
       for (std::size_t k = lastBand; k < bands.size(); ++k) bands[k].setBottom(end - 1);
       continue;
     }
     lastBand = bands.size();
-    for (const auto& [left, right] : columns) bands.emplace_back(left, top, right - left, end - top);
+    for (const Columns& span : columns) bands.emplace_back(span.first, top, span.end - span.first, end - top);
   }
   QRegion region;
   region.setRects(bands.data(), static_cast<int>(bands.size()));
@@ -159,11 +155,11 @@ QRegion TakeChangedTiles(QImage& shown, const QImage& next, const QRegion& drawn
   };
   QRegion changed;
   std::vector<int> changedRows;
-  std::vector<TileColumns> spans;
+  std::vector<Columns> spans;
   for (int top = 0; top < next.height(); top += kTileHeight) {
     const int height = std::min(kTileHeight, next.height() - top);
     tileColumnsDrawn(drawn & QRect(0, top, next.width(), height), next.width(), spans);
-    for (const TileColumns& span : spans) {
+    for (const Columns& span : spans) {
       changedRows.clear();
       for (int row = top; row < top + height; ++row) {
         if (differ(row, span.first, span.end - span.first)) changedRows.push_back(row);
