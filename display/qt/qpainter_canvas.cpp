@@ -554,9 +554,9 @@ QRect QPainterCanvas::sectorsDiffer(const SectorShape& a, const SectorShape& b, 
     if (farthest >= chordDistance - kRounding && nearest <= radius + kRounding) return whole;
   }
   // The swept wedge, reaching past every pixel of `within`.
+  const QRectF extent(whole);  // to the far edges of its last column and row
   double reach = 0;
-  for (const QPointF corner : {QPointF(whole.topLeft()), QPointF(whole.topRight()) + QPointF(1, 0),
-                               QPointF(whole.bottomLeft()) + QPointF(0, 1), QPointF(whole.bottomRight()) + QPointF(1, 1)}) {
+  for (const QPointF corner : {extent.topLeft(), extent.topRight(), extent.bottomLeft(), extent.bottomRight()}) {
     reach = std::max(reach, QLineF(centre, corner).length());
   }
   const double low = std::min(movedFrom, movedTo);
