@@ -121,35 +121,24 @@ void AddParts(const QImage& picture, const VisibleCounts& counts, const QRect& v
 
 }  // namespace
 
-QPolygonF VisibleOutline(const QImage& picture) {
-  const auto rectangle = [&](const QRect& rect) {
-    QPolygonF outline{QRectF(rect)};
-    outline.removeLast();  // QPolygonF(QRectF) closes itself
-    return outline;
-  };
-  if (picture.isNull()) return {};
-  if (!picture.hasAlphaChannel()) return rectangle(picture.rect());
-  // In one pass, the visible pixels' bounds and how far each of them, grown
-  // by one, reaches along each diagonal.
-  int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+QPolygonF VisibleOutline(const QImage& picture, const QRect& visible) {
+  if (visible.isEmpty()) return {};
+  const QRect grown = visible.adjusted(-1, -1, 1, 1) & picture.rect();
+  QPolygonF outline{QRectF(grown)};
+  outline.removeLast();  // QPolygonF(QRectF) closes itself
+  if (!picture.hasAlphaChannel()) return outline;
+  // How far each visible pixel, grown by one, reaches along each diagonal.
   int sum = std::numeric_limits<int>::min(), negatedSum = sum, difference = sum, negatedDifference = sum;
-  for (int row = 0; row < picture.height(); ++row) {
+  for (int row = visible.top(); row <= visible.bottom(); ++row) {
     const QRgb* line = Row(picture, row);
-    for (int column = 0; column < picture.width(); ++column) {
+    for (int column = visible.left(); column <= visible.right(); ++column) {
       if (qAlpha(line[column]) == 0) continue;
-      left = std::min(left, column);
-      right = std::max(right, column);
-      top = std::min(top, row);
-      bottom = row;
       sum = std::max(sum, column + row + 4);
       negatedSum = std::max(negatedSum, 2 - column - row);
       difference = std::max(difference, column - row + 3);
       negatedDifference = std::max(negatedDifference, row - column + 3);
     }
   }
-  if (right < 0) return {};
-  const QRect visible(QPoint(left, top), QPoint(right, bottom));
-  QPolygonF outline = rectangle(visible.adjusted(-1, -1, 1, 1) & picture.rect());
   outline = ClippedBy(outline, 1, 1, sum);
   outline = ClippedBy(outline, -1, -1, negatedSum);
   outline = ClippedBy(outline, 1, -1, difference);

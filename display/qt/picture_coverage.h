@@ -23,8 +23,9 @@ QRect VisiblePixels(const QImage& picture);
 // pixels with its corners cut at 45 degrees as far as they allow. Turned, its
 // bounding box holds what the picture can change far more tightly than the
 // turned rectangle's does when the picture is round. Empty for a picture
-// that is transparent throughout.
-QPolygonF VisibleOutline(const QImage& picture);
+// that is transparent throughout. `visible` is VisiblePixels(picture), which
+// the caller has at hand.
+QPolygonF VisibleOutline(const QImage& picture, const QRect& visible);
 
 // Rectangles of the picture, apart from each other, that hold every pixel that
 // is not fully transparent, each with a frame of transparent pixels one pixel

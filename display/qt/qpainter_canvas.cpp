@@ -171,7 +171,7 @@ void QPainterCanvas::LoadArtwork() {
     std::vector<std::vector<ColumnSpan>> spans =
         VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
     std::vector<QRect> parts = ResampledParts(pixels, kLeastPartSaving);
-    QPolygonF outline = VisibleOutline(pixels);
+    QPolygonF outline = VisibleOutline(pixels, visible);
     images_.push_back(std::make_unique<LoadedImage>(
         LoadedImage{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
                     std::move(opaque), visible, std::move(spans), std::move(parts), std::move(outline)}));

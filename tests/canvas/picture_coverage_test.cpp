@@ -136,6 +136,8 @@ QImage discPicture(int side) {
   return picture;
 }
 
+QPolygonF outlineOf(const QImage& picture) { return VisibleOutline(picture, VisiblePixels(picture)); }
+
 // Whether every visible pixel, grown by one on every side, lies within `outline`.
 bool holdsVisiblePixelsGrownByOne(const QPolygonF& outline, const QImage& picture) {
   for (int row = 0; row < picture.height(); ++row) {
@@ -153,12 +155,12 @@ bool holdsVisiblePixelsGrownByOne(const QPolygonF& outline, const QImage& pictur
 }
 
 TEST(VisibleOutline, CutsTheCornersThatHoldNothing) {
-  EXPECT_TRUE(VisibleOutline(transparentPicture(20, 20)).isEmpty());
+  EXPECT_TRUE(outlineOf(transparentPicture(20, 20)).isEmpty());
   QImage block = transparentPicture(40, 30);
   paint(block, QRect(10, 5, 20, 10));
-  EXPECT_EQ(VisibleOutline(block), QPolygonF(QRectF(9, 4, 22, 12)).mid(0, 4)) << "a full rectangle keeps its corners";
+  EXPECT_EQ(outlineOf(block), QPolygonF(QRectF(9, 4, 22, 12)).mid(0, 4)) << "a full rectangle keeps its corners";
   const QImage disc = discPicture(100);
-  const QPolygonF outline = VisibleOutline(disc);
+  const QPolygonF outline = outlineOf(disc);
   EXPECT_EQ(outline.size(), 8);
   EXPECT_TRUE(holdsVisiblePixelsGrownByOne(outline, disc));
   // Turned by 45 degrees, a disc's outline still bounds it about as tightly as unturned.
@@ -173,7 +175,7 @@ TEST(VisibleOutline, HoldsEveryVisiblePixelGrownByOne) {
     for (int dot = 0; dot < 1 + static_cast<int>(random() % 6); ++dot) {
       picture.setPixel(static_cast<int>(random() % 60), static_cast<int>(random() % 50), qRgba(0, 0, 0, 1));
     }
-    ASSERT_TRUE(holdsVisiblePixelsGrownByOne(VisibleOutline(picture), picture)) << "trial " << trial;
+    ASSERT_TRUE(holdsVisiblePixelsGrownByOne(outlineOf(picture), picture)) << "trial " << trial;
   }
 }
 
