@@ -1,0 +1,32 @@
+#pragma once
+// A finished frame as its outputs see it. The frame loop hands one to each
+// output after every frame: the window, the browser stream, mfi-render's
+// PNG. An output only reads it; it never calls back into the frame.
+
+#include <QImage>
+#include <QRegion>
+
+namespace mfi {
+
+struct FinishedFrame {
+  // The whole 1024 x 650 picture as it now stands. Shared, not copied: an
+  // output that keeps it past the call keeps the pixels of this frame (the
+  // next frame writes into a picture of its own).
+  QImage picture;
+  // The pixels that differ from the last finished frame: all of them for the
+  // first, none for a frame that changed nothing or broke off with an error.
+  QRegion changed;
+  // The fade, 0 (transparent) to 255 (opaque).
+  int opacity = 255;
+  // The page is marked as no longer fed (the mark is part of the picture).
+  bool stale = false;
+};
+
+class FrameOutput {
+ public:
+  virtual ~FrameOutput() = default;
+  // Called on the GUI thread once per frame, in frame order.
+  virtual void show(const FinishedFrame& frame) = 0;
+};
+
+}  // namespace mfi
