@@ -19,7 +19,7 @@
 #include "app/display_window.h"
 #include "app/pixel_transport.h"
 #include "app/termination_signals.h"
-#include "app/version.h"
+#include "project_version.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/version.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "display/qt/qpainter_canvas.h"
 #include "display/recording_canvas.h"
+#include "project_version.h"
 #include "telemetry/telemetry_intake.h"
 #include "tools/render/render_options.h"
 

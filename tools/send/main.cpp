@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "project_version.h"
 #include "tools/send/recorder.h"
 #include "tools/send/send_modes.h"
 #include "tools/send/send_options.h"
-#include "tools/send/send_version.h"
 #include "tools/send/xplane_bridge.h"
 
 namespace {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("mfi-send %s\n", kVersion);
+    std::printf("mfi-send %s\n", mfi::kProjectVersion);
     return 0;
   }
   try {
