@@ -37,7 +37,7 @@ struct Redrawer {
   void operator()(const ErrorOp&) const {}
 };
 
-QPainterCanvas::SectorShape ShapeOf(const SectorOp& op) {
+SectorShape ShapeOf(const SectorOp& op) {
   return {op.centreX, op.centreY, op.radius, op.startAngle, op.endAngle};
 }
 
@@ -151,21 +151,21 @@ void PartialRedrawCanvas::place() {
 }
 
 PartialRedrawCanvas::Footprint PartialRedrawCanvas::footprintOf(const RecordedOp& op) const {
+  const SurfaceGeometry& geometry = target_.geometry();
   Footprint footprint;
   if (const auto* sprite = std::get_if<SpriteOp>(&op)) {
-    QPainterCanvas::SpriteFootprint placed = target_.spriteFootprint(sprite->sprite);
+    SpriteFootprint placed = geometry.spriteFootprint(sprite->sprite);
     footprint.area = placed.area;
     footprint.opaque = std::move(placed.opaque);
     footprint.drawnWhole = placed.drawnWhole;
   } else if (const auto* text = std::get_if<TextOp>(&op)) {
-    footprint.area = target_.textArea(text->renderer, text->x, text->y, text->text);
+    footprint.area = geometry.textArea(text->renderer, text->x, text->y, text->text);
   } else if (const auto* box = std::get_if<BoxOp>(&op)) {
-    footprint.area = target_.boxArea(box->x1, box->y1, box->x2, box->y2, box->filled, box->thickness);
+    footprint.area = geometry.boxArea(box->x1, box->y1, box->x2, box->y2, box->filled, box->thickness);
   } else if (const auto* rect = std::get_if<RectOp>(&op)) {
-    footprint.area = target_.rectArea(rect->x, rect->y, rect->width, rect->height);
+    footprint.area = geometry.rectArea(rect->x, rect->y, rect->width, rect->height);
   } else if (const auto* sector = std::get_if<SectorOp>(&op)) {
-    footprint.area =
-        target_.sectorArea(sector->centreX, sector->centreY, sector->radius, sector->startAngle, sector->endAngle);
+    footprint.area = geometry.sectorArea(ShapeOf(*sector));
   } else {
     footprint.area = kSurfaceRect;  // the clear and the smoothing reach every pixel
   }
@@ -197,7 +197,7 @@ std::vector<QRect> PartialRedrawCanvas::changedRects() const {
     const SectorOp* sectorNow = k < now.size() ? std::get_if<SectorOp>(&lists_[current_].ops.ops()[k]) : nullptr;
     const SectorOp* sectorBefore = k < before.size() ? std::get_if<SectorOp>(&last().ops.ops()[k]) : nullptr;
     if (sectorNow != nullptr && sectorBefore != nullptr && sectorNow->colour == sectorBefore->colour) {
-      const QRect differ = target_.sectorsDiffer(ShapeOf(*sectorBefore), ShapeOf(*sectorNow), seen);
+      const QRect differ = target_.geometry().sectorsDiffer(ShapeOf(*sectorBefore), ShapeOf(*sectorNow), seen);
       if (!differ.isEmpty()) rects.push_back(differ);
       continue;
     }

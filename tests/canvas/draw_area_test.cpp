@@ -52,7 +52,7 @@ TEST(DrawArea, EveryOperationChangesOnlyItsArea) {
         sprite.PivotY = static_cast<float>(uniform(0, 1));
         sprite.Angle = trial % 3 == 0 ? 0 : static_cast<float>(uniform(-400, 400));
         sprite.ScaleX = sprite.ScaleY = trial % 4 == 0 ? 1 : static_cast<float>(uniform(0.2, 2));
-        area = canvas->spriteFootprint(sprite).area;
+        area = canvas->geometry().spriteFootprint(sprite).area;
         canvas->DrawSprite(sprite);
         what = sprite.Image->Name;
         break;
@@ -63,7 +63,7 @@ TEST(DrawArea, EveryOperationChangesOnlyItsArea) {
         const int x = whole(-60, 1030);
         const int y = whole(-30, 660);
         canvas->SetTextColour(renderer, ColourFromRgba(200, 30, 30, 255));
-        area = canvas->textArea(renderer, x, y, text);
+        area = canvas->geometry().textArea(renderer, x, y, text);
         canvas->DrawText(renderer, x, y, text);
         what = "text " + text;
         break;
@@ -71,14 +71,14 @@ TEST(DrawArea, EveryOperationChangesOnlyItsArea) {
       case 2: {
         const int x1 = whole(-20, 1030), y1 = whole(-20, 660), thickness = whole(-4, 4), filled = whole(0, 1);
         const int x2 = x1 + whole(-5, 80), y2 = y1 + whole(-5, 60);
-        area = canvas->boxArea(x1, y1, x2, y2, filled, thickness);
+        area = canvas->geometry().boxArea(x1, y1, x2, y2, filled, thickness);
         canvas->DrawBox(x1, y1, x2, y2, filled, thickness, 0, 120, 0);
         what = "box";
         break;
       }
       case 3: {
         const double x = uniform(-20, 1030), y = uniform(-20, 660), width = uniform(-50, 50), height = uniform(-80, 80);
-        area = canvas->rectArea(x, y, width, height);
+        area = canvas->geometry().rectArea(x, y, width, height);
         canvas->FillRect(ColourFromRgba(0, 0, 0, 160), x, y, width, height);
         what = "rect";
         break;
@@ -86,7 +86,7 @@ TEST(DrawArea, EveryOperationChangesOnlyItsArea) {
       default: {
         const double x = uniform(0, 1024), y = uniform(0, 650), radius = uniform(0, 400);
         const double start = uniform(-400, 400), end = start + uniform(-90, 90);
-        area = canvas->sectorArea(x, y, radius, start, end);
+        area = canvas->geometry().sectorArea({x, y, radius, start, end});
         canvas->FillSector(ColourFromRgba(255, 0, 0, 255), 1, x, y, radius, start, end);
         what = "sector";
         break;
@@ -107,7 +107,7 @@ TEST(DrawArea, LimitsTheOperationsAfterItButNotAPictureDrawnWhole) {
   needle.PivotX = 1;
   needle.PivotY = 1;
   needle.Angle = 33;
-  const QRect needleArea = canvas->spriteFootprint(needle).area;
+  const QRect needleArea = canvas->geometry().spriteFootprint(needle).area;
   ASSERT_FALSE(needleArea.isEmpty());
   canvas->DrawSprite(needle);
   const QImage needleAlone = canvas->surface().copy();
