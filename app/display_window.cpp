@@ -62,7 +62,8 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             errorReport_.report(message);
           },
           options.ports, options.listenAddress),
-      frames_(*this, outerSize_, surface_, errorReport_) {
+      frames_(surface_, errorReport_) {
+  if (!options.headless) frames_.addOutput(windowOutput_);
   setWindowTitle(FromUtf8(kDesignedCaption));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,8 +85,8 @@ void DisplayWindow::startUp() {
   try {
     surface_.OpenSurface();
     sprites_ = StartFlightPage(changesOnly_);
-    frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, options_.fullScreenOn == nullptr,
-                  [this] { return isStale(); });
+    windowOutput_.lockHeight(options_.fullScreenOn == nullptr);
+    frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, [this] { return isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
     frames_.stop();
@@ -136,6 +137,9 @@ void DisplayWindow::readSettings() {
 }
 
 bool DisplayWindow::saveSettings() {
+  // Headless, the window never had a place of its own, and nothing else in
+  // the settings changes while the display runs: the file stays as it was.
+  if (options_.headless) return true;
   const QRect outer = frameGeometry();
   // Full screen, the window's own place and width are those it will have again.
   const bool fullScreen = isFullScreen();
@@ -150,6 +154,7 @@ bool DisplayWindow::saveSettings() {
 }
 
 void DisplayWindow::showPlaced() {
+  if (options_.headless) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (centreAtShow_ && screen != nullptr) {
     const QRect area = screen->geometry();

@@ -17,6 +17,7 @@
 #include "app/frame_loop.h"
 #include "app/outer_size.h"
 #include "app/settings_file.h"
+#include "app/window_output.h"
 #include "display/display_setup.h"
 #include "display/qt/partial_redraw_canvas.h"
 #include "display/qt/qpainter_canvas.h"
@@ -40,6 +41,9 @@ struct WindowOptions {
   QScreen* fullScreenOn = nullptr;
   // Marks the page when no telemetry has come for this long, when set.
   std::optional<std::chrono::duration<double>> staleAfter;
+  // No window is shown: the frames feed the other outputs alone, and the
+  // settings file is left as it was read.
+  bool headless = false;
 };
 
 // Start-up cannot go on; the reason has been shown to the user.
@@ -55,8 +59,13 @@ class DisplayWindow : public QWidget {
   // StartupFailure when the TCP port, the surface or the artwork fails.
   explicit DisplayWindow(const WindowOptions& options = {});
 
-  // Shows the started window, centred when the settings fell back.
+  // Shows the started window, centred when the settings fell back; a
+  // headless display shows nothing.
   void showPlaced();
+
+  // Each finished frame goes to `output` too, from now on; it must outlive
+  // the window.
+  void addFrameOutput(FrameOutput& output) { frames_.addOutput(output); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,6 +95,7 @@ class DisplayWindow : public QWidget {
   PartialRedrawCanvas changesOnly_{surface_};
   TelemetryInput telemetry_;
   OuterSize outerSize_{*this};
+  WindowOutput windowOutput_{*this, outerSize_};
   std::optional<FlightPageSprites> sprites_;
   bool centreAtShow_ = false;
   // Where the settings put the window: written back where the window system

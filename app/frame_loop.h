@@ -1,59 +1,59 @@
 #pragma once
 // The display's frame loop. Started, it runs a frame from the event loop at
-// the display's pace (app/frame_pace.h). Each frame locks the window's
-// height to its width, holds the GUI thread for the pause, within which the
-// picture is drawn, then shows the fade and the pixels that changed. A
-// failed frame shows no new pixels and its error goes to the report; no
-// frame starts while a report is open.
+// the display's pace (app/frame_pace.h). Each frame holds the GUI thread for
+// the pause, within which the picture is drawn, then hands the finished
+// frame to each of its outputs in turn: the window, the browser stream. A
+// failed frame changes no pixel of the picture, and its error goes to the
+// report; no frame starts while a report is open.
 
 #include <QImage>
-#include <QRegion>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/error_report.h"
 #include "app/frame_timer.h"
-#include "app/outer_size.h"
 #include "display/frame.h"
 #include "display/page_context.h"
+#include "display/qt/finished_frame.h"
 #include "display/qt/qpainter_canvas.h"
-
-class QWidget;
 
 namespace mfi {
 
 class FrameLoop {
  public:
   // `page` draws on `surface`; everything given must outlive the loop.
-  FrameLoop(QWidget& window, OuterSize& outerSize, QPainterCanvas& surface, ErrorReport& report);
+  FrameLoop(QPainterCanvas& surface, ErrorReport& report);
 
-  // Runs frames of page `pageNumber` from the event loop from now on. A
-  // window that fills its screen keeps its height; `isStale`, when given,
-  // tells each frame whether to mark the page as no longer fed.
-  void start(const PageContext& page, int pageNumber, bool lockHeight = true, std::function<bool()> isStale = {});
+  // Each finished frame goes to `output` from now on, after the outputs
+  // added before it. The output must outlive the loop.
+  void addOutput(FrameOutput& output);
+
+  // Runs frames of page `pageNumber` from the event loop from now on.
+  // `isStale`, when given, tells each frame whether to mark the page as no
+  // longer fed.
+  void start(const PageContext& page, int pageNumber, std::function<bool()> isStale = {});
   void stop();
 
   // One frame, now. Started only.
   void runFrame();
 
-  // The picture the window shows: the last whole frame's, null before one.
-  const QImage& picture() const { return shown_; }
+  // The picture of the last finished frame; null before one.
+  const QImage& picture() const { return picture_; }
 
  private:
-  void show(const Frame& frame, const QRegion& changed);
-
-  QWidget& window_;
-  OuterSize& outerSize_;
   QPainterCanvas& surface_;
   ErrorReport& report_;
+  std::vector<FrameOutput*> outputs_;
   std::optional<PageContext> page_;
   int pageNumber_ = kFlightPage;
-  bool lockHeight_ = true;
   std::function<bool()> isStale_;
-  QImage shown_;
-  QRegion drawn_;  // where the frame in progress drew, from the surface's frame sink
+  // Kept apart from the surface, which the next frame draws on: it changes
+  // only where a frame changed pixels, so outputs can be told exactly where.
+  QImage picture_;
   int opacity_ = kOpaque;
+  bool stale_ = false;
   FrameTimer timer_;
 };
 

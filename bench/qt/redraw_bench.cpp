@@ -43,15 +43,13 @@ class Display {
     surface_.OpenSurface();
     if (partial) changesOnly_.emplace(surface_);
     sprites_.emplace(StartFlightPage(canvas()));
-    surface_.setFrameSink([this](const QImage&, const QRegion& drawn) {
-      for (const QRect& rect : drawn) drawnPixels += static_cast<double>(rect.width()) * rect.height();
-    });
   }
 
   void frame(const FlightState& arrived) {
     state_ = arrived;
     PageContext page{state_, canvas(), *sprites_};
     DrawFrame(page, kFlightPage);
+    for (const QRect& rect : surface_.takeDrawnArea()) drawnPixels += static_cast<double>(rect.width()) * rect.height();
   }
 
   double drawnPixels = 0;

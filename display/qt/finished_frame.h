@@ -9,9 +9,10 @@
 namespace mfi {
 
 struct FinishedFrame {
-  // The whole 1024 x 650 picture as it now stands. Shared, not copied: an
-  // output that keeps it past the call keeps the pixels of this frame (the
-  // next frame writes into a picture of its own).
+  // The whole 1024 x 650 picture as it now stands, lent for the call. An
+  // output that keeps it past the call keeps this frame's pixels, but the
+  // frame loop must then copy the whole picture at its next change: keep
+  // what is needed instead, or work during the call.
   QImage picture;
   // The pixels that differ from the last finished frame: all of them for the
   // first, none for a frame that changed nothing or broke off with an error.

@@ -8,8 +8,8 @@
 // unchanged opaque picture drawn after them hides. There it clears
 // and draws again, in order, every operation that touches them, so the
 // surface is the same, pixel for pixel, as after drawing the whole frame.
-// A frame that lists what the last one listed draws nothing and hands
-// nothing to the frame sink.
+// A frame that lists what the last one listed draws nothing, and the QPainter
+// canvas then has no drawn area to give.
 //
 // An error raised by an operation is raised by that operation, as the
 // QPainter canvas would raise it, and the frame then has drawn nothing: the

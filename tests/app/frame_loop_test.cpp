@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegion>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
+#include "app/window_output.h"
 #include "display/display_setup.h"
 
 namespace mfi {
@@ -23,6 +25,7 @@ class FrameLoopTest : public testing::Test {
     sprites = StartFlightPage(surface);
     state.setStartValues();
     window.resize(1040, 100);
+    loop.addOutput(windowOutput);
     loop.start(PageContext{state, surface, sprites}, kFlightPage);
   }
   ~FrameLoopTest() override { loop.stop(); }
@@ -43,7 +46,8 @@ class FrameLoopTest : public testing::Test {
     reported.push_back(message);
     if (whileBoxIsOpen) whileBoxIsOpen();
   }};
-  FrameLoop loop{window, outerSize, surface, report};
+  WindowOutput windowOutput{window, outerSize};
+  FrameLoop loop{surface, report};
 };
 
 TEST_F(FrameLoopTest, LocksTheWindowsHeightToItsWidth) {
@@ -112,6 +116,58 @@ TEST_F(FrameLoopTest, NoFrameRunsWhileTheErrorBoxIsOpen) {
   loop.runFrame();
   EXPECT_EQ(heightWhileOpen, 1);
   EXPECT_EQ(reported.size(), 1u);
+}
+
+// An output that keeps what each frame told it.
+struct RecordedFrames : FrameOutput {
+  void show(const FinishedFrame& frame) override {
+    changed.push_back(frame.changed);
+    opacities.push_back(frame.opacity);
+    stale.push_back(frame.stale);
+    pictures.push_back(frame.picture.copy());
+  }
+  std::vector<QRegion> changed;
+  std::vector<int> opacities;
+  std::vector<bool> stale;
+  std::vector<QImage> pictures;
+};
+
+// Every frame reaches every output, in frame order, as one value: where the
+// picture changed since the last frame (exactly: outside it no pixel moved),
+// the fade and the stale mark. A failed frame changes nothing but its fade.
+TEST_F(FrameLoopTest, HandsEachFinishedFrameToEveryOutput) {
+  RecordedFrames output;
+  loop.addOutput(output);
+  bool staleNow = false;
+  loop.start(PageContext{state, surface, sprites}, kFlightPage, [&] { return staleNow; });
+
+  loop.runFrame();
+  state.IndicatedAirspeed = 600;
+  loop.runFrame();
+  loop.runFrame();
+  state.NormalLoad = 7;
+  state.Flaps = 1e300;
+  loop.runFrame();
+  state.NormalLoad = 1;
+  state.Flaps = 0;
+  staleNow = true;
+  loop.runFrame();
+
+  ASSERT_EQ(output.changed.size(), 5u);
+  EXPECT_EQ(output.changed[0], QRegion(0, 0, kSurfaceWidth, kSurfaceHeight)) << "the first frame is all new";
+  EXPECT_FALSE(output.changed[1].isEmpty());
+  EXPECT_TRUE(output.changed[2].isEmpty()) << "nothing moved";
+  EXPECT_TRUE(output.changed[3].isEmpty()) << "a failed frame changes no pixel";
+  EXPECT_FALSE(output.changed[4].isEmpty()) << "the stale mark and the flaps";
+  EXPECT_EQ(output.opacities, (std::vector<int>{255, 255, 255, 220, 255}));
+  EXPECT_EQ(output.stale, (std::vector<bool>{false, false, false, false, true}));
+  for (std::size_t k = 1; k < output.pictures.size(); ++k) {
+    const QRegion unchanged = QRegion(0, 0, kSurfaceWidth, kSurfaceHeight) - output.changed[k];
+    for (const QRect& rect : unchanged) {
+      ASSERT_EQ(output.pictures[k].copy(rect), output.pictures[k - 1].copy(rect)) << "frame " << k;
+    }
+  }
+  EXPECT_EQ(output.pictures.back(), loop.picture());
 }
 
 }  // namespace

@@ -31,20 +31,21 @@ class Display {
     if (partial) changesOnly_.emplace(surface_);
     sprites_.emplace(StartFlightPage(canvas()));
     state.setStartValues();
-    surface_.setFrameSink([this](const QImage&, const QRegion& drawn) { lastDrawn = drawn; });
   }
 
   // Runs one frame; the message of the error it raised, or nothing.
   std::optional<std::string> frame(int page = kFlightPage) {
     lastDrawn.reset();
     PageContext context{state, canvas(), *sprites_};
-    return DrawFrame(context, page).error;
+    const std::optional<std::string> error = DrawFrame(context, page).error;
+    if (QRegion drawn = surface_.takeDrawnArea(); !drawn.isEmpty()) lastDrawn = std::move(drawn);
+    return error;
   }
 
   const QImage& surface() const { return surface_.surface(); }
 
   FlightState state;
-  std::optional<QRegion> lastDrawn;  // what the last frame handed the sink, if it did
+  std::optional<QRegion> lastDrawn;  // where the last frame drew, if it drew
 
  private:
   Canvas& canvas() { return changesOnly_ ? static_cast<Canvas&>(*changesOnly_) : surface_; }
@@ -131,7 +132,7 @@ class Flight {
 // Random flights, each a random state followed by small changes, drawn both
 // ways: after every frame the two surfaces agree in every pixel, the frames
 // end or fail alike, and every pixel the partial frame changed lies where it
-// told its frame sink.
+// says it drew.
 TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
   constexpr int kFlights = 30;
   constexpr int kFramesAFlight = 12;

@@ -6,14 +6,13 @@
 namespace mfi::test {
 namespace {
 
-// The window keeps the frames it is handed without copying their pixels: a
-// kept frame must not change while later frames draw, end or break off.
-TEST(FrameSink, AKeptFrameStaysAsItWasWhileLaterFramesDraw) {
+// An output may keep a finished frame without copying its pixels: a kept
+// frame must not change while later frames draw, end or break off.
+TEST(KeptFrame, StaysAsItWasWhileLaterFramesDraw) {
   auto canvas = openCanvas({});
-  QImage kept;
-  canvas->setFrameSink([&](const QImage& surface, const QRegion&) { kept = surface; });
   canvas->DrawBox(10, 10, 40, 40, 1, 0, 0, 255, 0);
   canvas->EndFrame();
+  QImage kept = canvas->surface();
   const QImage first = kept;
   const QImage expected = kept.copy();
 
@@ -28,6 +27,7 @@ TEST(FrameSink, AKeptFrameStaysAsItWasWhileLaterFramesDraw) {
   canvas->BeginFrame();
   canvas->DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);
   canvas->EndFrame();
+  kept = canvas->surface();
   EXPECT_TRUE(sameImage(first, expected));
   EXPECT_EQ(kept.pixel(50, 50), qRgb(0, 0, 255));
 }
@@ -50,20 +50,19 @@ class RefusingCanvas : public QPainterCanvas {
   mutable bool refuse_ = false;
 };
 
-// While the window keeps the last frame, each frame needs a new surface.
+// While an output keeps the last frame, each frame needs a new surface.
 // One that cannot be had ends that frame with an error for the report; the
 // next frame draws as usual.
-TEST(FrameSink, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
+TEST(KeptFrame, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
   ensureQtApplication();
   RefusingCanvas canvas(std::vector<std::string>{});
   canvas.allowPlaceholders(true);
   canvas.OpenSurface();
   canvas.LoadArtwork();
-  QImage kept;
-  canvas.setFrameSink([&](const QImage& surface, const QRegion&) { kept = surface; });
   canvas.ClearFrame(255, 255, 255, 255);
   canvas.BeginFrame();
   canvas.EndFrame();
+  QImage kept = canvas.surface();
 
   canvas.refuseNextSurface();
   try {
@@ -77,6 +76,7 @@ TEST(FrameSink, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
   canvas.BeginFrame();
   canvas.DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);
   canvas.EndFrame();
+  kept = canvas.surface();
   EXPECT_EQ(kept.pixel(50, 50), qRgb(0, 0, 255));
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The window as an output of the frame loop. After each frame its height
+// follows its width (unless it fills a screen), it takes the frame's fade,
+// and it repaints the pixels the frame changed, at once: shown as the
+// frame's last phase rather than from a later turn of the event loop, where
+// the next frame could come first.
+
+#include "app/outer_size.h"
+#include "display/frame.h"
+#include "display/qt/finished_frame.h"
+
+class QWidget;
+
+namespace mfi {
+
+class WindowOutput : public FrameOutput {
+ public:
+  // The window paints the frame loop's picture; both must outlive this.
+  WindowOutput(QWidget& window, OuterSize& outerSize) : window_(window), outerSize_(outerSize) {}
+
+  // Whether the height follows the width; by default it does.
+  void lockHeight(bool locked) { lockHeight_ = locked; }
+
+  void show(const FinishedFrame& frame) override;
+
+ private:
+  QWidget& window_;
+  OuterSize& outerSize_;
+  bool lockHeight_ = true;
+  int opacity_ = kOpaque;
+};
+
+}  // namespace mfi
