@@ -115,7 +115,7 @@ for condition in front covered unfocused minimised; do
     "$(figure pace "$condition.frames_per_second") / $(figure pace "$condition.pictures_per_second")" "" ""
 done
 echo "  (window $(figure cpu window_client) px; pictures: paints sent to the X server)"
-echo "load tests (tests/net/reliability_test.cpp):"
+echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 
 if ((${#failed[@]})); then
