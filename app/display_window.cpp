@@ -61,7 +61,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             }
             errorReport_.report(message);
           },
-          options.ports, options.listenAddress),
+          options.ports, options.listenAddress, options.multicastGroup),
       frames_(*this, outerSize_, surface_, errorReport_) {
   setWindowTitle(FromUtf8(kDesignedCaption));
   // Every pixel is painted from the picture; nothing needs clearing first.
