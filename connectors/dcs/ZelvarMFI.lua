@@ -76,7 +76,7 @@ local kKmhPerMs = 3.6
 local kFieldCount = 30
 local kLineFormat = string.rep("%.3f ", kFieldCount) .. "$"
 
-local floor, sqrt, format, unpack = math.floor, math.sqrt, string.format, unpack
+local sqrt, format, unpack = math.sqrt, string.format, unpack
 local huge = math.huge
 
 local logWrite
@@ -137,9 +137,16 @@ local function parseDisplays()
   end
 end
 
+-- Adds a search pattern once, however many missions start.
+local function withPattern(patterns, pattern)
+  if patterns:find(pattern, 1, true) then return patterns end
+  return patterns .. ";" .. pattern
+end
+
 local function openSocket()
-  package.path = package.path .. ";" .. lfs.currentdir() .. "/LuaSocket/?.lua"
-  package.cpath = package.cpath .. ";" .. lfs.currentdir() .. "/LuaSocket/?.dll"
+  -- Where the game keeps LuaSocket, as its reference export script says.
+  package.path = withPattern(package.path, lfs.currentdir() .. "/LuaSocket/?.lua")
+  package.cpath = withPattern(package.cpath, lfs.currentdir() .. "/LuaSocket/?.dll")
   local socket = require("socket")
   local opened = assert(socket.udp())
   opened:settimeout(0)
@@ -215,7 +222,7 @@ local function readAircraft()
   v[4] = pitchDegrees
   v[5] = bankDegrees
   v[6] = 0
-  v[7] = (LoGetAngleOfAttack() or 0) * kDegreesPerRadian
+  v[7] = numberOr0(LoGetAngleOfAttack()) * kDegreesPerRadian
   v[8] = numberOr0(acceleration and acceleration.y) + s.loadFactorOffset
   v[9] = s.climbSign * numberOr0(LoGetVerticalVelocity())
   v[10] = LoGetMachNumber()

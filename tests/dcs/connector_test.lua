@@ -159,6 +159,25 @@ do
   check(lines == 2 * kLinesPerSecond, "ours sent " .. lines .. " lines when chained by a later tool")
 end
 
+-- A second mission in the same script: model time starts again from 0, and
+-- the socket closed by the first mission's end is opened again.
+do
+  local display = receiver()
+  standin.install(here)
+  standin.load(script, string.format('{ "127.0.0.1:%d" }', display.port))
+  local lines = {}
+  for mission = 1, 2 do
+    lines[mission] = 0
+    standin.fly(1, function() lines[mission] = lines[mission] + #display.take() end)
+    LuaExportAfterNextFrame()
+    lines[mission] = lines[mission] + #display.take()
+  end
+  display.close()
+  check(lines[1] == kLinesPerSecond and lines[2] == kLinesPerSecond,
+        string.format("two missions sent %d and %d lines, nothing after their ends", lines[1], lines[2]))
+  check(#standin.logged == 0, "two missions logged " .. table.concat(standin.logged, "; "))
+end
+
 -- A second dofile of the connector sends nothing twice.
 do
   local display = receiver()
