@@ -64,7 +64,12 @@ EOF
     shot multicast-dcs
     wait "$dcs" || { cat dcs.log >&2; fail "the DCS stand-in failed"; }
   fi
-  for pid in "${pids[@]}"; do kill -TERM "$pid"; wait "$pid" || fail "a display ended with status $?"; done
+  for pid in "${pids[@]}"; do
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [[ $status -eq 0 ]] || { cat left.log right.log >&2; fail "a display ended with status $status"; }
+  done
   pids=()
   exit 0
 fi
