@@ -265,12 +265,6 @@ local function sendLine()
   end
 end
 
-local function start()
-  parseDisplays()
-  nextSendTime = 0
-  udp = openSocket()
-end
-
 local function afterFrame()
   if udp == nil then return end
   local now = LoGetModelTime()
@@ -290,6 +284,14 @@ local function stop()
     udp = nil
     closing:close()
   end
+end
+
+local function start()
+  -- A start without a stop before it keeps one socket, not two.
+  stop()
+  parseDisplays()
+  nextSendTime = 0
+  udp = openSocket()
 end
 
 -- Our hook, called after the hook that was defined before it, each under
