@@ -33,6 +33,12 @@ bool IsIpv4Address(const std::string& text) {
   return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol;
 }
 
+bool IsIpv4MulticastGroup(const std::string& text) {
+  QHostAddress address;
+  return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol &&
+         address.isMulticast();
+}
+
 }  // namespace
 
 const char* const kUsage =
@@ -46,6 +52,11 @@ const char* const kUsage =
     "  --udp-port N           UDP port to listen on (default 20083)\n"
     "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
     "                         127.0.0.1 keeps the display to its own computer)\n"
+    "  --multicast GROUP[@INTERFACE]\n"
+    "                         also receive UDP sent to the IPv4 multicast GROUP (such as\n"
+    "                         239.255.50.83), joined on INTERFACE (a name such as eth0;\n"
+    "                         default: as the routes say); displays on one computer\n"
+    "                         may share the UDP port\n"
     "  --frameless            no window frame, placed and sized by the settings file\n"
     "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
     "                         as the window system gives it, such as HDMI-1)\n"
@@ -93,6 +104,17 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       if (!hasValue) return missing();
       line.listenAddress = arguments[++i];
       if (!IsIpv4Address(*line.listenAddress)) return UsageError{"--listen: not an IPv4 address: " + arguments[i]};
+    } else if (option == "--multicast") {
+      if (!hasValue) return missing();
+      const std::string& value = arguments[++i];
+      const std::size_t at = value.find('@');
+      line.multicastGroup = MulticastGroup{value.substr(0, at), at == std::string::npos ? "" : value.substr(at + 1)};
+      if (!IsIpv4MulticastGroup(line.multicastGroup->address)) {
+        return UsageError{"--multicast: not an IPv4 multicast group (224.0.0.0 to 239.255.255.255): " + value};
+      }
+      if (at != std::string::npos && line.multicastGroup->interfaceName.empty()) {
+        return UsageError{"--multicast: no interface name after @: " + value};
+      }
     } else if (option == "--stale-after") {
       if (!hasValue) return missing();
       line.staleAfterSeconds = SecondsOf(arguments[++i]);
@@ -106,6 +128,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     }
   }
   if (configGiven && line.userConfig) return UsageError{"--config and --user-config cannot be given together"};
+  if (line.listenAddress && line.multicastGroup) return UsageError{"--listen and --multicast cannot be given together"};
   if (line.frameless && line.fullScreen) return UsageError{"--frameless and --fullscreen cannot be given together"};
   return line;
 }

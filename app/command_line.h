@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "telemetry/qt/listener.h"
+
 namespace mfi {
 
 struct CommandLine {
@@ -21,6 +23,8 @@ struct CommandLine {
   // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
   std::optional<std::string> fullScreen;
   std::optional<std::string> listenAddress;
+  // --multicast GROUP[@INTERFACE]: the UDP listener joins GROUP.
+  std::optional<MulticastGroup> multicastGroup;
   std::optional<double> staleAfterSeconds;
   bool help = false;
   bool version = false;

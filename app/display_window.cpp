@@ -61,7 +61,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             }
             errorReport_.report(message);
           },
-          options.ports, options.listenAddress),
+          options.ports, options.listenAddress, options.multicastGroup),
       frames_(surface_, errorReport_) {
   if (!options.headless) frames_.addOutput(windowOutput_);
   setWindowTitle(FromUtf8(kDesignedCaption));

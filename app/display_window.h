@@ -35,6 +35,7 @@ struct WindowOptions {
   std::string settingsPath = kSettingsFileName;
   TelemetryInput::Ports ports;
   std::optional<std::string> listenAddress;
+  std::optional<MulticastGroup> multicastGroup;
   // No window frame: placed and sized by the settings alone.
   bool frameless = false;
   // Full screen on this screen, when set.

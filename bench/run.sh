@@ -66,6 +66,7 @@ step cpu bash "$bench/programs/display_cpu.sh" "$build"
 step display_callgrind bash "$bench/programs/display_instructions.sh" "$build"
 step pace bash "$bench/programs/display_pace.sh" "$build"
 step load load_tests
+step dcs lua5.1 "$bench/dcs/export_hooks.lua"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # The table: each row reads its figures by step and key; "-" where a step failed.
@@ -115,6 +116,12 @@ for condition in front covered unfocused minimised; do
     "$(figure pace "$condition.frames_per_second") / $(figure pace "$condition.pictures_per_second")" "" ""
 done
 echo "  (window $(figure cpu window_client) px; pictures: paints sent to the X server)"
+dcs_median=$(figure dcs listening.frame.median)
+row "DCS export hooks a frame: median / p95 (us)" "$(round "$dcs_median" 1) / $(round "$(figure dcs listening.frame.p95)" 1)" "median <= 50" "$(verdict "$dcs_median" 50)"
+row "  frames that send: median / p95 (us)" \
+  "$(round "$(figure dcs listening.sending_frame.median)" 1) / $(round "$(figure dcs listening.sending_frame.p95)" 1)" "" ""
+row "  no display: median / sending median (us)" \
+  "$(round "$(figure dcs no_display.frame.median)" 1) / $(round "$(figure dcs no_display.sending_frame.median)" 1)" "" ""
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 

@@ -17,6 +17,7 @@ test=(
   clang
   xvfb xauth x11-utils xdotool imagemagick openbox
   valgrind iproute2
+  lua5.1 lua-socket
   dpkg-dev file appstream
 )
 windows=(

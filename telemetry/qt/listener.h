@@ -9,6 +9,14 @@
 
 namespace mfi {
 
+// A multicast group a UDP listener joins: its IPv4 address, and the name of
+// the network interface to join it on (empty: the interface the system's
+// routes choose for the group).
+struct MulticastGroup {
+  std::string address;
+  std::string interfaceName;
+};
+
 class Listener {
  public:
   using ArrivalHandler = std::function<void(std::string_view arrival)>;

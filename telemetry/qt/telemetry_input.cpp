@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <type_traits>
 
 #include <QHostAddress>
 #include <QString>
@@ -18,12 +19,16 @@ struct TransportEntry {
   std::string_view settingsWord;
   std::uint16_t defaultPort;
   std::unique_ptr<Listener> (*makeListener)(std::uint16_t port, Listener::ArrivalHandler, Listener::ErrorHandler,
-                                            const QHostAddress& address);
+                                            const QHostAddress& address, const std::optional<MulticastGroup>& group);
 };
 
 template <typename ListenerType>
 std::unique_ptr<Listener> Make(std::uint16_t port, Listener::ArrivalHandler onArrival,
-                               Listener::ErrorHandler onError, const QHostAddress& address) {
+                               Listener::ErrorHandler onError, const QHostAddress& address,
+                               const std::optional<MulticastGroup>& group) {
+  if constexpr (std::is_same_v<ListenerType, UdpListener>) {
+    if (group) return std::make_unique<UdpListener>(port, std::move(onArrival), std::move(onError), *group);
+  }
   return std::make_unique<ListenerType>(port, std::move(onArrival), std::move(onError), address);
 }
 
@@ -57,7 +62,8 @@ std::string_view SettingsWord(Transport transport) { return EntryOf(transport).s
 std::uint16_t DefaultPort(Transport transport) { return EntryOf(transport).defaultPort; }
 
 TelemetryInput::TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports,
-                               const std::optional<std::string>& address)
+                               const std::optional<std::string>& address,
+                               const std::optional<MulticastGroup>& multicastGroup)
     : intake_(state) {
   const QHostAddress listenOn = address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::AnyIPv4);
   for (const TransportEntry& entry : kTransports) {
@@ -65,7 +71,7 @@ TelemetryInput::TelemetryInput(FlightState& state, Listener::ErrorHandler onErro
     const std::uint16_t port = chosen == ports.end() ? entry.defaultPort : chosen->second;
     ports_.push_back(port);
     listeners_.push_back(entry.makeListener(
-        port, [this](std::string_view arrival) { intake_.take(arrival); }, onError, listenOn));
+        port, [this](std::string_view arrival) { intake_.take(arrival); }, onError, listenOn, multicastGroup));
   }
 }
 

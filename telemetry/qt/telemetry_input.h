@@ -34,8 +34,10 @@ class TelemetryInput {
   // Every transport's listener on its port, all switched off. Arrivals are
   // parsed into `state`; the listeners' errors go to `onError`.
   // Listeners take `address` only when given, every IPv4 interface otherwise.
+  // With `multicastGroup`, the UDP listener joins it instead (see UdpListener).
   TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports = {},
-                 const std::optional<std::string>& address = std::nullopt);
+                 const std::optional<std::string>& address = std::nullopt,
+                 const std::optional<MulticastGroup>& multicastGroup = std::nullopt);
   ~TelemetryInput();
   TelemetryInput(const TelemetryInput&) = delete;
   TelemetryInput& operator=(const TelemetryInput&) = delete;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QUdpSocket>
 #include <QVariant>
 
@@ -29,6 +30,7 @@ struct UdpListener::Impl {
   quint16 port;
   ArrivalHandler onDatagram;
   ErrorHandler onError;
+  std::optional<MulticastGroup> group;
   QUdpSocket* socket = nullptr;
   bool turnQueued = false;
   // One byte more than a datagram may hold, so that a longer one shows.
@@ -36,11 +38,19 @@ struct UdpListener::Impl {
 
   void turn();
   void queueTurn();
+  // A bound socket, or null when the port or the group cannot be had (the
+  // reason reported).
+  QUdpSocket* bind();
 };
 
 UdpListener::UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, const QHostAddress& address,
                          QObject* parent)
-    : QObject(parent), impl_(new Impl{this, address, port, std::move(onDatagram), std::move(onError)}) {}
+    : QObject(parent), impl_(new Impl{this, address, port, std::move(onDatagram), std::move(onError), std::nullopt}) {}
+
+UdpListener::UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, const MulticastGroup& group,
+                         QObject* parent)
+    : QObject(parent),
+      impl_(new Impl{this, QHostAddress(QHostAddress::AnyIPv4), port, std::move(onDatagram), std::move(onError), group}) {}
 
 UdpListener::~UdpListener() { delete impl_; }
 
@@ -56,19 +66,42 @@ bool UdpListener::setActive(bool active) {
     impl_->socket = nullptr;
     return true;
   }
-  auto* socket = new QUdpSocket(this);
-  // Sharing the port would let a second listener bind beside the first one.
-  if (!socket->bind(impl_->address, impl_->port, QAbstractSocket::DontShareAddress)) {
-    delete socket;
-    impl_->onError(kUdpBindErrorText);
-    return false;
-  }
+  QUdpSocket* socket = impl_->bind();
+  if (socket == nullptr) return false;
   socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
   impl_->socket = socket;
   connect(socket, &QUdpSocket::readyRead, this, [this] {
     if (!impl_->turnQueued) impl_->turn();
   });
   return true;
+}
+
+QUdpSocket* UdpListener::Impl::bind() {
+  auto* socket = new QUdpSocket(owner);
+  // Sharing the port would let a second listener bind beside the first one;
+  // members of a group share it on purpose, each receiving every datagram.
+  const QAbstractSocket::BindMode mode =
+      group ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint : QAbstractSocket::DontShareAddress;
+  if (!socket->bind(address, port, mode)) {
+    delete socket;
+    onError(kUdpBindErrorText);
+    return nullptr;
+  }
+  if (!group) return socket;
+  const auto refuse = [&](const std::string& reason) -> QUdpSocket* {
+    delete socket;
+    onError("Could not join multicast group " + group->address + ": " + reason);
+    return nullptr;
+  };
+  const QHostAddress groupAddress(QString::fromStdString(group->address));
+  if (group->interfaceName.empty()) {
+    if (!socket->joinMulticastGroup(groupAddress)) return refuse(socket->errorString().toStdString());
+    return socket;
+  }
+  const QNetworkInterface networkInterface = QNetworkInterface::interfaceFromName(QString::fromStdString(group->interfaceName));
+  if (!networkInterface.isValid()) return refuse("no network interface named " + group->interfaceName);
+  if (!socket->joinMulticastGroup(groupAddress, networkInterface)) return refuse(socket->errorString().toStdString());
+  return socket;
 }
 
 void UdpListener::Impl::turn() {

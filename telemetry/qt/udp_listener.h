@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,10 +21,17 @@ class UdpListener : public QObject, public Listener {
   // Listens on `address` (every IPv4 interface by default) and `port`.
   UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError,
               const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4), QObject* parent = nullptr);
+  // Listens on `port` of every IPv4 interface and joins `group` there. The
+  // port is shared: every display on this computer that joins the group
+  // receives each datagram sent to it (a datagram sent to this computer's
+  // own address reaches only one of them).
+  UdpListener(quint16 port, ArrivalHandler onDatagram, ErrorHandler onError, const MulticastGroup& group,
+              QObject* parent = nullptr);
   ~UdpListener() override;
 
-  // Switching on binds all IPv4 interfaces; a failure is reported ("Could not
-  // bind socket. Address and port are already in use.") and returns false.
+  // Switching on binds the port; a failure is reported ("Could not bind
+  // socket. Address and port are already in use.", or why the group cannot
+  // be joined) and returns false.
   bool setActive(bool active) override;
   bool isActive() const override;
 

@@ -59,6 +59,27 @@ TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
   }
 }
 
+TEST(CommandLine, MulticastTakesAGroupAndMaybeAnInterface) {
+  const CommandLine onRoutes = Accepted({"--multicast", "239.255.50.83"});
+  ASSERT_TRUE(onRoutes.multicastGroup);
+  EXPECT_EQ(onRoutes.multicastGroup->address, "239.255.50.83");
+  EXPECT_EQ(onRoutes.multicastGroup->interfaceName, "");
+  const CommandLine onInterface = Accepted({"--multicast", "224.0.0.251@eth0", "--udp-port", "20093"});
+  ASSERT_TRUE(onInterface.multicastGroup);
+  EXPECT_EQ(onInterface.multicastGroup->address, "224.0.0.251");
+  EXPECT_EQ(onInterface.multicastGroup->interfaceName, "eth0");
+  EXPECT_FALSE(Accepted({}).multicastGroup);
+  EXPECT_NE(std::string(kUsage).find("--multicast GROUP[@INTERFACE]"), std::string::npos);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--multicast"},          {"--multicast", "192.168.1.20"}, {"--multicast", "240.0.0.1"},
+      {"--multicast", "ff02::1"}, {"--multicast", "239.255.50.83@"}, {"--multicast", "@eth0"},
+      {"--multicast", "239.255.50.83", "--listen", "127.0.0.1"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.back();
+  }
+}
+
 TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
                              "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--version", "--help"}) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,20 @@ TEST_F(TelemetryInputTest, ListensOnTheGivenAddressOnlyOrOnEveryInterface) {
     EXPECT_EQ(input.port(Transport::Tcp), port);
     EXPECT_EQ(portTakenBeside(port), c.everyInterface) << c.address.value_or("every interface");
   }
+}
+
+TEST_F(TelemetryInputTest, DisplaysInOneMulticastGroupShareTheUdpPortOnly) {
+  const MulticastGroup group{"239.255.50.83", "lo"};
+  const auto input = [&](std::optional<MulticastGroup> joining) {
+    return std::make_unique<TelemetryInput>(state, recordError(),
+                                            TelemetryInput::Ports{{Transport::Tcp, FreeTcpPort()}, {Transport::Udp, udpPort_}},
+                                            std::nullopt, joining);
+  };
+  const auto first = input(group);
+  if (!first->setActive(Transport::Udp, true)) GTEST_SKIP() << "no multicast on the loopback interface here";
+  EXPECT_TRUE(input(group)->setActive(Transport::Udp, true));
+  EXPECT_FALSE(input(std::nullopt)->setActive(Transport::Udp, true));
+  EXPECT_EQ(errors, std::vector<std::string>{kUdpBindErrorText});
 }
 
 TEST_F(TelemetryInputTest, APortInUseIsReportedAndLeavesTheListenerOff) {

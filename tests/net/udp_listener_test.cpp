@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +120,55 @@ TEST_F(UdpListenerTest, SwitchedOffReceivesNothingAndFreesThePort) {
   spinFor(50ms);
   EXPECT_EQ(seen_, (std::vector<std::string>{TelemetryLine(1), TelemetryLine(3)}));
   EXPECT_TRUE(errors.empty());
+}
+
+// ---------------------------------------------------------------- multicast
+// Two listeners in one group on this computer's loopback interface, on one
+// port: a datagram sent to the group reaches both.
+
+constexpr const char* kGroup = "239.255.50.83";
+
+class UdpMulticastTest : public NetTest {
+ protected:
+  UdpListener& member(std::vector<std::string>& seen, const std::string& interfaceName = "lo") {
+    members_.push_back(std::make_unique<UdpListener>(
+        port_, [&seen](std::string_view datagram) { seen.emplace_back(datagram); }, recordError(),
+        MulticastGroup{kGroup, interfaceName}));
+    return *members_.back();
+  }
+
+  quint16 port_ = FreeUdpPort();
+  std::vector<std::unique_ptr<UdpListener>> members_;
+};
+
+TEST_F(UdpMulticastTest, EveryMemberReceivesEachDatagramSentToTheGroup) {
+  std::vector<std::string> first, second;
+  if (!member(first).setActive(true)) GTEST_SKIP() << "no multicast on the loopback interface here: " << errors.front();
+  ASSERT_TRUE(member(second).setActive(true)) << errors.front();
+
+  QUdpSocket sender;
+  ASSERT_TRUE(sender.bind(QHostAddress::AnyIPv4, 0));
+  sender.setMulticastInterface(QNetworkInterface::interfaceFromName("lo"));
+  sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
+  for (int seed : {1, 2}) {
+    const std::string line = TelemetryLine(seed);
+    ASSERT_EQ(sender.writeDatagram(line.data(), static_cast<qint64>(line.size()), QHostAddress(kGroup), port_),
+              static_cast<qint64>(line.size()));
+  }
+  ASSERT_TRUE(spinUntil([&] { return first.size() >= 2 && second.size() >= 2; }));
+  const std::vector<std::string> sent = {TelemetryLine(1), TelemetryLine(2)};
+  EXPECT_EQ(first, sent);
+  EXPECT_EQ(second, sent);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(UdpMulticastTest, AnUnknownInterfaceIsReported) {
+  std::vector<std::string> seen;
+  UdpListener& listener = member(seen, "no-such-if9");
+  EXPECT_FALSE(listener.setActive(true));
+  EXPECT_FALSE(listener.isActive());
+  EXPECT_EQ(errors, std::vector<std::string>{"Could not join multicast group 239.255.50.83: no network interface "
+                                             "named no-such-if9"});
 }
 
 // ---------------------------------------------------------------- load

@@ -69,5 +69,18 @@ TEST(LineSender, GivesUpNamingTheDisplaysThatDoNotListen) {
   }
 }
 
+TEST(LineSender, AMulticastGroupIsReachedOverUdpOnly) {
+  const auto start = LineSender::Clock::now();
+  try {
+    LineSender(Transport::Tcp, {{"239.255.50.83", 20081}}, start + std::chrono::seconds(60));
+    FAIL() << "TCP to a multicast group was taken";
+  } catch (const IoError& error) {
+    EXPECT_NE(std::string(error.what()).find("--udp"), std::string::npos) << error.what();
+  }
+  EXPECT_LT(LineSender::Clock::now() - start, kPatience) << "it waited for a group to accept a connection";
+  LineSender sender(Transport::Udp, {{"239.255.50.83", freePort(SOCK_DGRAM)}}, start);
+  EXPECT_NO_THROW(sender.send("1 2 $"));
+}
+
 }  // namespace
 }  // namespace mfi::send

@@ -16,6 +16,9 @@ LineSender::LineSender(Transport transport, const std::vector<Destination>& dest
     : transport_(transport) {
   for (const Destination& destination : destinations) {
     displays_.push_back({resolve(destination.host, destination.port), std::nullopt});
+    if (transport == Transport::Tcp && isMulticastGroup(displays_.back().address)) {
+      throw IoError(displays_.back().address.text + " is a multicast group, which only UDP reaches: send with --udp");
+    }
   }
   if (transport == Transport::Udp) {
     udpSocket_ = openUdpSocket();

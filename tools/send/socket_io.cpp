@@ -141,8 +141,12 @@ Socket::~Socket() {
   if (handle_ != kNone) closeNative(static_cast<NativeSocket>(handle_));
 }
 
+bool isMulticastGroup(const Ipv4Address& address) { return (ntohl(address.hostInNetworkOrder) >> 28) == 0xE; }
+
 Socket openUdpSocket() {
   Socket socket = openSocket(SOCK_DGRAM);
+  setOption(socket, IPPROTO_IP, IP_MULTICAST_TTL, 1);
+  setOption(socket, IPPROTO_IP, IP_MULTICAST_LOOP, 1);
   if (!setNonBlocking(native(socket))) throw IoError("cannot set up a UDP socket: " + lastErrorText());
   return socket;
 }

@@ -30,6 +30,9 @@ struct Ipv4Address {
 // Looks the host up (a name or a dotted address); IoError when it is unknown.
 Ipv4Address resolve(const std::string& host, int port);
 
+// Whether the address is a multicast group (224.0.0.0 to 239.255.255.255).
+bool isMulticastGroup(const Ipv4Address& address);
+
 // An open socket, closed when it goes.
 class Socket {
  public:
@@ -48,7 +51,9 @@ class Socket {
   std::uintptr_t handle_ = kNone;
 };
 
-// A UDP socket for sending datagrams and reading the replies to them.
+// A UDP socket for sending datagrams and reading the replies to them. What it
+// sends to a multicast group stays on the local network (one hop) and reaches
+// the members on this computer too.
 Socket openUdpSocket();
 
 // Sends one datagram. A peer that is not there yet is no error: the display
