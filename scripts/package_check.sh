@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build directory, unpacks it into a scratch
-# root and runs the programs from there, as a user's machine would have them:
-# the package's version and dependencies, its files, no path of the build
+# Builds the Debian package of a build directory, checks it with lintian,
+# unpacks it into a scratch root and runs the programs from there, as a
+# user's machine would have them: the package's version and dependencies,
+# its files (manual pages and changelog too), no path of the build
 # machine in its programs, the icon as mfi-artgen draws it, mfi-render's
 # picture (identical to the build tree's, so the installed artwork was
 # found), and the display's window under Xvfb, started by its desktop
@@ -67,9 +68,13 @@ done
 # Every dependency is one this distribution can satisfy.
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt cannot install the package"; }
 
+bash "$source/scripts/lintian_check.sh" "$deb"
+
 root=$work/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/mfi usr/bin/mfi-render usr/bin/mfi-send \
+            usr/share/man/man1/mfi.1.gz usr/share/man/man1/mfi-render.1.gz usr/share/man/man1/mfi-send.1.gz \
+            usr/share/doc/zelvar-mfi/changelog.gz \
             usr/share/applications/org.zelvar.mfi.desktop usr/share/metainfo/org.zelvar.mfi.metainfo.xml \
             usr/share/icons/hicolor/256x256/apps/org.zelvar.mfi.png; do
   [[ -f $root/$file ]] || fail "the package has no $file"
