@@ -2,7 +2,8 @@
 # Installs the Debian packages a task needs; does nothing when they are all present.
 #   scripts/deps.sh display   what building and running the display needs (make run)
 #   scripts/deps.sh test      that, and what the tests, benchmarks, tools' checks,
-#                             fuzzing and the Debian package (manual pages, lintian) need (make test)
+#                             fuzzing and the Debian package (manual pages, lintian,
+#                             the systemd unit's check) need (make test)
 #   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and Wine
 set -euo pipefail
 
@@ -18,7 +19,7 @@ test=(
   xvfb xauth x11-utils xdotool imagemagick openbox
   valgrind iproute2
   lua5.1 lua-socket
-  dpkg-dev file appstream help2man lintian
+  dpkg-dev file appstream help2man lintian systemd man-db
 )
 windows=(
   cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64

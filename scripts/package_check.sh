@@ -2,7 +2,7 @@
 # Builds the Debian package of a build directory, checks it with lintian,
 # unpacks it into a scratch root and runs the programs from there, as a
 # user's machine would have them: the package's version and dependencies,
-# its files (manual pages and changelog too), no path of the build
+# its files (manual pages, changelog and the systemd unit, not enabled, too), no path of the build
 # machine in its programs, the icon as mfi-artgen draws it, mfi-render's
 # picture (identical to the build tree's, so the installed artwork was
 # found), and the display's window under Xvfb, started by its desktop
@@ -75,10 +75,15 @@ dpkg -x "$deb" "$root"
 for file in usr/bin/mfi usr/bin/mfi-render usr/bin/mfi-send \
             usr/share/man/man1/mfi.1.gz usr/share/man/man1/mfi-render.1.gz usr/share/man/man1/mfi-send.1.gz \
             usr/share/doc/zelvar-mfi/changelog.gz \
+            usr/lib/systemd/system/zelvar-mfi.service usr/share/zelvar-mfi/zelvar-mfi.default \
             usr/share/applications/org.zelvar.mfi.desktop usr/share/metainfo/org.zelvar.mfi.metainfo.xml \
             usr/share/icons/hicolor/256x256/apps/org.zelvar.mfi.png; do
   [[ -f $root/$file ]] || fail "the package has no $file"
 done
+grep -q "^ExecStart=/usr/bin/mfi " "$root/usr/lib/systemd/system/zelvar-mfi.service" ||
+  fail "the packaged unit does not start /usr/bin/mfi"
+# The unit is there to be enabled by hand: no maintainer script enables or starts it.
+if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$'; then fail "the package has maintainer scripts"; fi
 pictures=$(find "$root/usr/share/zelvar-mfi/assets" -name '*.png' | wc -l)
 [[ $pictures -eq $kArtworkPictures ]] || fail "the package has $pictures artwork pictures, not $kArtworkPictures"
 if grep -l -F -e "$source" -e "$build" "$root"/usr/bin/*; then fail "a packaged program names a path of the build machine"; fi
