@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The plain C++ core (telemetry/ and display/ without their Qt parts) and its
-# tests, cross-compiled for Windows with MinGW-w64 and run under Wine, so a
-# change that breaks the Windows build fails here. GoogleTest is built for
-# Windows from Debian's sources first.
+# What needs no Qt: the plain C++ core (telemetry/ and display/ without their
+# Qt parts), mfi-send and their tests, cross-compiled for Windows with
+# MinGW-w64 and run under Wine, so a change that breaks the Windows build
+# fails here. GoogleTest is built for Windows from Debian's sources first.
 #   scripts/windows_core.sh [WORK_DIR]   (default build/windows)
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +26,7 @@ if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 cmake -S "$source" -B "$work/core" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMFI_WITH_QT=OFF -DMFI_BUILD_TOOLS=OFF -DMFI_BUILD_BENCH=OFF -DBUILD_TESTING=ON -DMFI_WARNINGS_AS_ERRORS=ON \
+  -DMFI_WITH_QT=OFF -DMFI_BUILD_TOOLS=ON -DMFI_BUILD_BENCH=OFF -DBUILD_TESTING=ON -DMFI_WARNINGS_AS_ERRORS=ON \
   -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 cmake --build "$work/core" -j "$jobs"
 # Each test program in one Wine process: Wine's start-up is slow, and CTest would pay it for every test.

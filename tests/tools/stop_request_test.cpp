@@ -8,6 +8,10 @@ namespace mfi::send {
 namespace {
 
 TEST(StopRequest, CtrlCBecomesTheFlagInsteadOfEndingTheProgram) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a console's Ctrl+C reaches every program on the console, the test runner too; "
+                  "scripts/windows_send.sh stops mfi-send.exe with it under Wine";
+#endif
   catchStopRequests();
   EXPECT_FALSE(stopRequested());
   std::raise(SIGINT);

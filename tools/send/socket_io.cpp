@@ -53,6 +53,10 @@ void startSockets() {
   }();
   (void)started;
 }
+// Windows lets a port be taken again at once after its socket closed; its
+// SO_REUSEADDR would let a second program take a port in use, so a port is
+// claimed for this socket alone instead.
+constexpr int kPortSharingOption = SO_EXCLUSIVEADDRUSE;
 #else
 using NativeSocket = int;
 using PollEntry = pollfd;
@@ -71,6 +75,8 @@ int pollNative(PollEntry* entries, std::size_t count, int timeout) {
   return ::poll(entries, static_cast<nfds_t>(count), timeout);
 }
 void startSockets() {}
+// A port whose last connection is still closing can be listened on again.
+constexpr int kPortSharingOption = SO_REUSEADDR;
 #endif
 
 NativeSocket native(const Socket& socket) { return static_cast<NativeSocket>(socket.handle()); }
@@ -101,7 +107,7 @@ void setOption(const Socket& socket, int level, int option, int value) {
 
 Socket listeningSocket(int type, int port, const char* transport) {
   Socket socket = openSocket(type);
-  setOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+  setOption(socket, SOL_SOCKET, kPortSharingOption, 1);
   if (type == SOCK_DGRAM) setOption(socket, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
   const sockaddr_in address = socketAddress(htonl(INADDR_ANY), static_cast<std::uint16_t>(port));
   const std::string where = std::string(transport) + " port " + std::to_string(port);

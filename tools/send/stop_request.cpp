@@ -16,8 +16,14 @@ std::atomic<bool> stopFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 #ifdef _WIN32
-BOOL WINAPI onConsoleEvent(DWORD) {
+// Runs on a thread of its own. Ctrl+C and Ctrl+Break leave the program
+// running until its loops stop; after a close, log-off or shut-down event the
+// system ends the process as soon as the handler returns, so the handler waits
+// there instead, and the program's own exit ends the wait (the system's limit
+// for it is a few seconds).
+BOOL WINAPI onConsoleEvent(DWORD event) {
   stopFlag = true;
+  if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
   return TRUE;
 }
 #else
