@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-display configure configure-display build run test test-asan bench fuzz \
-        artwork screenshot demo package windows-core e2e-flightgear clean
+        artwork screenshot demo package windows-core windows-send e2e-flightgear clean
 
 all: build
 
@@ -57,10 +57,15 @@ demo: configure-display
 package: build
 	bash scripts/package_check.sh $(BUILD)
 
-# The plain C++ core and its tests built for Windows with MinGW-w64 and run under Wine.
+# The plain C++ core, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
 windows-core:
 	@bash scripts/deps.sh windows
 	bash scripts/windows_core.sh
+
+# mfi-send.exe under Wine against the Linux mfi-send over loopback, then the Windows zip.
+windows-send: windows-core configure
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send
+	bash scripts/windows_send.sh $(BUILD)
 
 # The shipped FlightGear connector against the real FlightGear (installs it: 2.6 GB).
 e2e-flightgear: configure

@@ -4,7 +4,8 @@
 #   scripts/deps.sh test      that, and what the tests, benchmarks, tools' checks,
 #                             fuzzing and the Debian package (manual pages, lintian,
 #                             the systemd unit's check) need (make test)
-#   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and Wine
+#   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
+#                             and what scripts/windows_send.sh uses beside them
 set -euo pipefail
 
 display=(
@@ -23,6 +24,7 @@ test=(
 )
 windows=(
   cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
+  python3 iproute2 unzip
 )
 
 case "${1:-}" in

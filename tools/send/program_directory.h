@@ -11,9 +11,10 @@ namespace mfi::send {
 std::filesystem::path programDirectory();
 
 // The X-Plane mapping used when none is given: the installed one
-// (../share/zelvar-mfi/xplane/datarefs.txt from the program), or, in the
-// build tree, the source tree's through the `connectors` link beside the
-// program. The installed path when neither exists, so the error names it.
+// (../share/zelvar-mfi/xplane/datarefs.txt from the program), or the one in
+// a `connectors` folder beside the program: the Windows zip's, or in the
+// build tree the source tree's through a link. The installed path when
+// neither exists, so the error names it.
 std::filesystem::path defaultXPlaneMap();
 
 }  // namespace mfi::send
