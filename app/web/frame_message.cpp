@@ -1,0 +1,79 @@
+#include "app/web/frame_message.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace mfi {
+namespace {
+
+// Wide, flat cells, as the picture changes: a needle or a tape moves within
+// a band of rows. At most 4 x 11 parts for the whole picture.
+constexpr int kCellWidth = 256;
+constexpr int kCellHeight = 64;
+// zlib's fastest levels: the parts are small, and a frame must be encoded
+// within its pause for every browser that waits.
+constexpr int kPngQuality = 80;
+
+void appendU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xFF)); }
+
+void appendU16(QByteArray& out, int value) {
+  appendU8(out, value);
+  appendU8(out, value >> 8);
+}
+
+void appendU32(QByteArray& out, qsizetype value) {
+  for (int shift = 0; shift < 32; shift += 8) appendU8(out, static_cast<int>((value >> shift) & 0xFF));
+}
+
+QByteArray encodePng(const QImage& picture, const QRect& part) {
+  // The picture is opaque: three channels say all of it.
+  const QImage pixels = picture.copy(part).convertToFormat(QImage::Format_RGB32);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  pixels.save(&buffer, "PNG", kPngQuality);
+  return png;
+}
+
+}  // namespace
+
+std::vector<QRect> FrameMessageParts(const QRegion& area, QSize picture) {
+  std::vector<QRect> parts;
+  const QRegion inside = area & QRect(QPoint(0, 0), picture);
+  if (inside.isEmpty()) return parts;
+  const QRect bounds = inside.boundingRect();
+  const int firstRow = bounds.top() / kCellHeight * kCellHeight;
+  const int firstColumn = bounds.left() / kCellWidth * kCellWidth;
+  for (int top = firstRow; top <= bounds.bottom(); top += kCellHeight) {
+    for (int left = firstColumn; left <= bounds.right(); left += kCellWidth) {
+      const QRegion inCell = inside & QRect(left, top, kCellWidth, kCellHeight);
+      if (!inCell.isEmpty()) parts.push_back(inCell.boundingRect());
+    }
+  }
+  return parts;
+}
+
+QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
+  const std::vector<QRect> parts = FrameMessageParts(area, picture.size());
+  QByteArray message;
+  appendU8(message, kFrameMessageFormat);
+  appendU8(message, stale ? kStaleFlag : 0);
+  appendU8(message, std::clamp(opacity, 0, 255));
+  appendU8(message, 0);
+  appendU16(message, picture.width());
+  appendU16(message, picture.height());
+  appendU16(message, static_cast<int>(parts.size()));
+  for (const QRect& part : parts) {
+    const QByteArray png = encodePng(picture, part);
+    appendU16(message, part.left());
+    appendU16(message, part.top());
+    appendU16(message, part.width());
+    appendU16(message, part.height());
+    appendU32(message, png.size());
+    message.append(png);
+  }
+  return message;
+}
+
+}  // namespace mfi
