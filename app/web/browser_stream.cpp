@@ -63,7 +63,7 @@ void BrowserStream::show(const FinishedFrame& frame) {
   } else {
     copyArea(picture_, frame.picture, changed);
   }
-  if (!changed.isEmpty()) lastEncoded_.reset();
+  if (!changed.isEmpty()) encodedParts_.clear();
   opacity_ = frame.opacity;
   stale_ = frame.stale;
   for (const auto& client : clients_) {
@@ -105,10 +105,13 @@ void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
 void BrowserStream::sendWhatIsDue(Client& client) {
   const std::optional<StreamUpdate> update = client.pacing.takeUpdate();
   if (!update) return;
-  if (!lastEncoded_ || !(lastEncoded_->update == *update)) {
-    lastEncoded_ = Encoded{*update, EncodeFrameMessage(picture_, update->area, update->opacity, update->stale)};
+  std::vector<EncodedPart> parts;
+  for (const QRect& rect : FrameMessageParts(update->area, picture_.size())) {
+    QByteArray& png = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
+    if (png.isEmpty()) png = EncodeFramePart(picture_, rect);
+    parts.push_back({rect, png});
   }
-  client.socket->sendBinaryMessage(lastEncoded_->message);
+  client.socket->sendBinaryMessage(FrameMessage(picture_.size(), parts, update->opacity, update->stale));
 }
 
 void BrowserStream::takeControlMessage(QWebSocket* socket, qsizetype size) {

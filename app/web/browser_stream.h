@@ -3,13 +3,15 @@
 // of the picture, brought up to date where each frame changed it, so that a
 // browser that joins, or catches up after a stall, is sent pixels the frame
 // loop no longer lends. Each browser is paced on its own (client_pacing.h);
-// a message that several browsers want alike is encoded once.
+// a part of the picture that several browsers want alike is encoded once.
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,12 +55,9 @@ class BrowserStream : public QObject, public FrameOutput {
   int opacity_ = kOpaque;
   bool stale_ = false;
   std::vector<std::unique_ptr<Client>> clients_;
-  // The message last encoded: browsers that keep pace want the same one.
-  struct Encoded {
-    StreamUpdate update;
-    QByteArray message;
-  };
-  std::optional<Encoded> lastEncoded_;
+  // The parts encoded since the picture last changed: browsers that keep
+  // pace want the same ones, and those catching up many of them.
+  std::map<std::array<int, 4>, QByteArray> encodedParts_;
   QTimer everySecond_;
 };
 

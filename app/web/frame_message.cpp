@@ -8,11 +8,11 @@ namespace mfi {
 namespace {
 
 // Wide, flat cells, as the picture changes: a needle or a tape moves within
-// a band of rows. At most 4 x 11 parts for the whole picture.
-constexpr int kCellWidth = 256;
-constexpr int kCellHeight = 64;
-// zlib's fastest levels: the parts are small, and a frame must be encoded
-// within its pause for every browser that waits.
+// a band of rows. At most 8 x 21 parts for the whole picture.
+constexpr int kCellWidth = 128;
+constexpr int kCellHeight = 32;
+// Qt's PNG writer turns quality 80 into zlib's level 1: level 4 saved
+// nothing on the demo flight, and parts are encoded in the frame's time.
 constexpr int kPngQuality = 80;
 
 void appendU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xFF)); }
@@ -24,16 +24,6 @@ void appendU16(QByteArray& out, int value) {
 
 void appendU32(QByteArray& out, qsizetype value) {
   for (int shift = 0; shift < 32; shift += 8) appendU8(out, static_cast<int>((value >> shift) & 0xFF));
-}
-
-QByteArray encodePng(const QImage& picture, const QRect& part) {
-  // The picture is opaque: three channels say all of it.
-  const QImage pixels = picture.copy(part).convertToFormat(QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  pixels.save(&buffer, "PNG", kPngQuality);
-  return png;
 }
 
 }  // namespace
@@ -54,8 +44,17 @@ std::vector<QRect> FrameMessageParts(const QRegion& area, QSize picture) {
   return parts;
 }
 
-QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
-  const std::vector<QRect> parts = FrameMessageParts(area, picture.size());
+QByteArray EncodeFramePart(const QImage& picture, const QRect& part) {
+  // The picture is opaque: three channels say all of it.
+  const QImage pixels = picture.copy(part).convertToFormat(QImage::Format_RGB32);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  pixels.save(&buffer, "PNG", kPngQuality);
+  return png;
+}
+
+QByteArray FrameMessage(QSize picture, const std::vector<EncodedPart>& parts, int opacity, bool stale) {
   QByteArray message;
   appendU8(message, kFrameMessageFormat);
   appendU8(message, stale ? kStaleFlag : 0);
@@ -64,16 +63,21 @@ QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int op
   appendU16(message, picture.width());
   appendU16(message, picture.height());
   appendU16(message, static_cast<int>(parts.size()));
-  for (const QRect& part : parts) {
-    const QByteArray png = encodePng(picture, part);
-    appendU16(message, part.left());
-    appendU16(message, part.top());
-    appendU16(message, part.width());
-    appendU16(message, part.height());
-    appendU32(message, png.size());
-    message.append(png);
+  for (const EncodedPart& part : parts) {
+    appendU16(message, part.rect.left());
+    appendU16(message, part.rect.top());
+    appendU16(message, part.rect.width());
+    appendU16(message, part.rect.height());
+    appendU32(message, part.png.size());
+    message.append(part.png);
   }
   return message;
+}
+
+QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
+  std::vector<EncodedPart> parts;
+  for (const QRect& rect : FrameMessageParts(area, picture.size())) parts.push_back({rect, EncodeFramePart(picture, rect)});
+  return FrameMessage(picture.size(), parts, opacity, stale);
 }
 
 }  // namespace mfi

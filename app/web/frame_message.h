@@ -39,8 +39,19 @@ inline constexpr int kFramePartHeaderBytes = 12;
 // browser fewer decodes.
 std::vector<QRect> FrameMessageParts(const QRegion& area, QSize picture);
 
-// The message for `area` of `picture` (a 32-bit opaque image), with its fade
-// and mark.
+// One part of `picture` (a 32-bit opaque image) as a lossless PNG.
+QByteArray EncodeFramePart(const QImage& picture, const QRect& part);
+
+// A part, placed, with its PNG.
+struct EncodedPart {
+  QRect rect;
+  QByteArray png;
+};
+
+// The message of `parts` of a `picture`-sized picture, with its fade and mark.
+QByteArray FrameMessage(QSize picture, const std::vector<EncodedPart>& parts, int opacity, bool stale);
+
+// The message for `area` of `picture`: its parts (FrameMessageParts), each encoded.
 QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale);
 
 }  // namespace mfi

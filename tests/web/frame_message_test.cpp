@@ -64,17 +64,17 @@ TEST_F(FrameMessage, PartsFollowTheGridAndStayInsideThePicture) {
       {QRegion(), 0},
       {QRect(0, 0, 1, 1), 1},
       {QRect(250, 60, 10, 10), 4},                    // across a corner of four cells
-      {QRegion(QRect(0, 0, 8, 8)) + QRect(100, 50, 8, 8), 1},  // one cell, its bounding rectangle
-      {QRect(1000, 580, 500, 50), 1},                 // clipped to the picture
+      {QRegion(QRect(0, 0, 8, 8)) + QRect(100, 20, 8, 8), 1},  // one cell, its bounding rectangle
+      {QRect(1000, 610, 500, 20), 1},                 // clipped to the picture
       {QRect(-50, -50, 10, 10), 0},
-      {QRect(QPoint(0, 0), size), 4 * 11},
+      {QRect(QPoint(0, 0), size), 8 * 21},
   };
   for (const auto& each : cases) {
     const std::vector<QRect> parts = FrameMessageParts(each.area, size);
     EXPECT_EQ(parts.size(), each.parts) << each.area.boundingRect().x();
     for (const QRect& part : parts) EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(part));
   }
-  EXPECT_EQ(FrameMessageParts(QRegion(QRect(0, 0, 8, 8)) + QRect(100, 50, 8, 8), size).front(), QRect(0, 0, 108, 58));
+  EXPECT_EQ(FrameMessageParts(QRegion(QRect(0, 0, 8, 8)) + QRect(100, 20, 8, 8), size).front(), QRect(0, 0, 108, 28));
 }
 
 }  // namespace
