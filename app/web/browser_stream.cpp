@@ -1,5 +1,6 @@
 #include "app/web/browser_stream.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -94,7 +95,13 @@ void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
           [this, raw](const QByteArray& message) { takeControlMessage(raw, message.size()); });
   connect(raw, &QWebSocket::textMessageReceived, this,
           [this, raw](const QString& message) { takeControlMessage(raw, message.toUtf8().size()); });
-  connect(raw, &QWebSocket::disconnected, this, [this, raw] { dispose(raw, std::nullopt); });
+  // Queued: a socket may drop while the clients are being sent to.
+  connect(
+      raw, &QWebSocket::disconnected, this,
+      [this, socket = QPointer<QWebSocket>(raw)] {
+        if (socket) dispose(socket, std::nullopt);
+      },
+      Qt::QueuedConnection);
   auto client = std::make_unique<Client>();
   client->socket = std::move(socket);
   if (!picture_.isNull()) client->pacing.frameFinished(picture_.rect(), opacity_, stale_);
@@ -133,7 +140,6 @@ void BrowserStream::dispose(QWebSocket* socket, const std::optional<QString>& cl
   if (closeReason) {
     closeAndDispose(released, QWebSocketProtocol::CloseCodePolicyViolated, *closeReason);
   } else {
-    // Gone already; it may be in one of its own signals.
     released->disconnect(this);
     released->deleteLater();
   }
