@@ -6,7 +6,8 @@ enough for the stale mark, a return to level flight. After each step the
 picture on the page, read back as RGBA, must equal mfi-render's picture of
 the same state byte for byte, and the page's fade must equal the one
 mfi-render reports. Then the display is stopped and started again: the page
-must say it has no connection, then show the new display's picture.
+must say it has no connection, then show the new display's picture. The
+headless display leaves its settings file as it was.
 
 Usage: page_test.py BUILD_DIR
 Generous waits throughout: the machine may be busy."""
@@ -27,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools_pipe import HeadlessChromium  # noqa: E402
 
 STEP_TIMEOUT = 90
+SETTINGS = "0\r\n0\r\n1024\r\n1\r\nudp\r\n"
 STALE_AFTER = 2.0
 CRUISE = "6240 742 91.5 4.2 -18.6 0 5.2 1.3 6.4 0.82 6 -10 310 250 300 0.15 760 0 -0.25 0.35 92.3 640 655 2310 1455 246.5 48600 0 0 0 $"
 
@@ -183,8 +185,8 @@ def wait_until(browser, what, condition):
 def main():
     build = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="mfi-page-test-")
-    with open(os.path.join(work, "config.txt"), "w") as config:
-        config.write("0\r\n0\r\n1024\r\n1\r\nudp\r\n")
+    with open(os.path.join(work, "config.txt"), "w", newline="") as config:
+        config.write(SETTINGS)
     web_port, udp_port, tcp_port = free_port(socket.SOCK_STREAM), free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
     display = Display(build, work, web_port, udp_port, tcp_port)
     sender = Sender(udp_port)
@@ -207,6 +209,9 @@ def main():
             browser.screenshot(os.environ["MFI_PAGE_SCREENSHOT"])
 
         display.stop()
+        with open(os.path.join(work, "config.txt"), newline="") as config:
+            if config.read() != SETTINGS:
+                raise SystemExit("FAIL: the headless display wrote its settings file")
         wait_until(browser, "the page never said it had no connection", lambda state: not state["connected"])
         print("page_test: display stopped: the page says it has no connection")
         sender.send(CRUISE)
