@@ -135,6 +135,8 @@ cpu0=$(figure browsers demo.cpu_percent_0)
 cpu1=$(figure browsers demo.cpu_percent_1)
 cpu8=$(figure browsers demo.cpu_percent_8)
 row "  display CPU, 0 / 1 / 8 browsers (%)" "$cpu0 / $cpu1 / $cpu8" "" ""
+row "  display frames a second, 0 / 1 / 8 browsers" \
+  "$(figure browsers demo.frames_per_second_0) / $(figure browsers demo.frames_per_second_1) / $(figure browsers demo.frames_per_second_8)" "" ""
 each=$(awk -v a="$cpu0" -v b="$cpu8" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2f", (b - a) / 8}')
 row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.5" "$(verdict "$each" 0.5)"
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"

@@ -4,8 +4,9 @@ A headless display (`mfi --headless --web`) on loopback:
 - bytes a second per browser while nothing arrives (a still picture) and
   while the demo flight arrives at 60 lines a second (`mfi-send --demo`,
   its first 45 s, the same stretch for each number of browsers);
-- the display's CPU (user + system of all its threads, /proc/PID/stat) with
-  0, 1 and 8 browsers during that stretch;
+- the display's CPU (user + system of all its threads, /proc/PID/stat) and
+  its frames a second (bench/probe/frame_probe.cpp) with 0, 1 and 8
+  browsers during that stretch;
 - the latency from a UDP line to the page's canvas in Chromium: a line that
   changes the airspeed readout is sent every 300 ms; the page's time is taken
   when its picture's readout changes (a MutationObserver on the frame count
@@ -106,17 +107,24 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def measure(pid, clients, seconds):
-    """CPU share of the display, and bytes and messages a second per client, over `seconds`."""
-    cpu0, wall0 = cpu_seconds(pid), time.monotonic()
+def frames_drawn(counts):
+    """Frames the display has run so far, as bench/probe/frame_probe.cpp counts them."""
+    with open(counts, "rb") as file:
+        return struct.unpack("<q", file.read(8))[0]
+
+
+def measure(pid, counts, clients, seconds):
+    """CPU share and frames a second of the display, and bytes and messages a
+    second per client, over `seconds`."""
+    cpu0, frames0, wall0 = cpu_seconds(pid), frames_drawn(counts), time.monotonic()
     before = [(client.bytes, client.messages) for client in clients]
     time.sleep(seconds)
-    cpu1, wall1 = cpu_seconds(pid), time.monotonic()
+    cpu1, frames1, wall1 = cpu_seconds(pid), frames_drawn(counts), time.monotonic()
     wall = wall1 - wall0
     sent = [(client.bytes - b, client.messages - m) for client, (b, m) in zip(clients, before)]
     per_client = statistics.mean(b for b, _ in sent) / wall if sent else 0
     messages = statistics.mean(m for _, m in sent) / wall if sent else 0
-    return 100 * (cpu1 - cpu0) / wall, per_client, messages
+    return 100 * (cpu1 - cpu0) / wall, (frames1 - frames0) / wall, per_client, messages
 
 
 PAGE_WATCH = """(() => {
@@ -180,10 +188,12 @@ def main():
     with open(os.path.join(work, "config.txt"), "w") as config:
         config.write("0\r\n0\r\n1024\r\n1\r\nudp\r\n")
     web_port, udp_port, tcp_port = free_port(socket.SOCK_STREAM), free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
+    counts = os.path.join(work, "counts")
+    probe = {"LD_PRELOAD": os.path.join(build, "bench", "libmfi_frame_probe.so"), "MFI_PROBE_COUNTS": counts}
     display = subprocess.Popen(
         [os.path.join(build, "app", "mfi"), "--headless", "--web", f"127.0.0.1:{web_port}", "--udp-port", str(udp_port),
          "--tcp-port", str(tcp_port), "--config", os.path.join(work, "config.txt")],
-        cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, **probe))
     demo = None
     clients = []
     try:
@@ -191,7 +201,7 @@ def main():
         pid = display.pid
         clients = [StreamClient(web_port)]
         time.sleep(WARM_UP_SECONDS)
-        cpu, still, _ = measure(pid, clients, SPAN_SECONDS / 2)
+        cpu, _, still, _ = measure(pid, counts, clients, SPAN_SECONDS / 2)
         print(f"still.bytes_per_second_per_browser {still:.0f} B/s")
         print(f"still.cpu_percent_1 {cpu:.2f} %")
 
@@ -204,10 +214,11 @@ def main():
             demo = subprocess.Popen(
                 [os.path.join(build, "tools", "send", "mfi-send"), "--udp", "--port", str(udp_port), "--demo",
                  "--rate", "60", "--seconds", str(DEMO_SECONDS + 5)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            cpu, flying, messages = measure(pid, clients, DEMO_SECONDS)
+            cpu, frames, flying, messages = measure(pid, counts, clients, DEMO_SECONDS)
             demo.wait()
             demo = None
             print(f"demo.cpu_percent_{count} {cpu:.2f} %")
+            print(f"demo.frames_per_second_{count} {frames:.1f} /s")
             if count:
                 print(f"demo.bytes_per_second_per_browser_{count} {flying / 1000:.1f} kB/s")
                 print(f"demo.messages_per_second_per_browser_{count} {messages:.1f} /s")
