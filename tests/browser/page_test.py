@@ -160,12 +160,14 @@ def differing_pixels(browser, expected):
 
 def wait_for_page(browser, what, expected_rgba, expected_opacity):
     digest = hashlib.sha256(expected_rgba).hexdigest()
-    deadline = time.monotonic() + STEP_TIMEOUT
+    started = time.monotonic()
+    deadline = started + STEP_TIMEOUT
     state = None
     while time.monotonic() < deadline:
         state = browser.evaluate(PAGE_STATE)
         if state["connected"] and state["digest"] == digest and round(state["opacity"] * 255) == expected_opacity:
-            print(f"page_test: {what}: the page equals mfi-render (opacity {expected_opacity})")
+            print(f"page_test: {what}: the page equals mfi-render (opacity {expected_opacity}) "
+                  f"after {time.monotonic() - started:.1f} s")
             return
         time.sleep(0.3)
     raise SystemExit(f"FAIL: {what}: page {state}, expected opacity {expected_opacity}; "

@@ -9,8 +9,9 @@
   const kStaleFlag = 1;
   const kHeaderBytes = 10;
   const kPartHeaderBytes = 12;
-  // The display says something at least once a second; longer silence means
-  // the connection is gone even where the network has not said so.
+  // The display says something at least once a second after each message
+  // the page has shown; longer silence means the connection is gone even
+  // where the network has not said so.
   const kSilenceMs = 3000;
   const kReconnectMs = 1000;
   const kAcknowledgement = new Uint8Array([1]);
@@ -120,11 +121,14 @@
     listen();
     current.onmessage = (event) => {
       if (!(event.data instanceof ArrayBuffer)) return;
-      listen();
+      // The display waits for this page while it draws: however slowly a
+      // device decodes, that is no silence.
+      clearTimeout(silence);
       shown = shown.then(() => show(event.data)).then(() => {
         if (socket !== current) return;
         showStatus(true);
         current.send(kAcknowledgement);
+        listen();
       }, giveUp);
     };
     current.onclose = (event) => {
