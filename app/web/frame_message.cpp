@@ -74,10 +74,4 @@ QByteArray FrameMessage(QSize picture, const std::vector<EncodedPart>& parts, in
   return message;
 }
 
-QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
-  std::vector<EncodedPart> parts;
-  for (const QRect& rect : FrameMessageParts(area, picture.size())) parts.push_back({rect, EncodeFramePart(picture, rect)});
-  return FrameMessage(picture.size(), parts, opacity, stale);
-}
-
 }  // namespace mfi

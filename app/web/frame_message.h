@@ -51,7 +51,4 @@ struct EncodedPart {
 // The message of `parts` of a `picture`-sized picture, with its fade and mark.
 QByteArray FrameMessage(QSize picture, const std::vector<EncodedPart>& parts, int opacity, bool stale);
 
-// The message for `area` of `picture`: its parts (FrameMessageParts), each encoded.
-QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale);
-
 }  // namespace mfi

@@ -45,6 +45,13 @@ inline qsizetype U32(const QByteArray& bytes, qsizetype at) {
   return static_cast<qsizetype>(U16(bytes, at)) | static_cast<qsizetype>(U16(bytes, at + 2)) << 16;
 }
 
+// The message for `area` of `picture`, as the stream makes it.
+inline QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
+  std::vector<EncodedPart> parts;
+  for (const QRect& rect : FrameMessageParts(area, picture.size())) parts.push_back({rect, EncodeFramePart(picture, rect)});
+  return FrameMessage(picture.size(), parts, opacity, stale);
+}
+
 // The message as the page reads it; nothing when it is not one.
 inline std::optional<ReadMessage> ReadFrameMessage(const QByteArray& bytes) {
   if (bytes.size() < kFrameMessageHeaderBytes) return std::nullopt;
