@@ -28,6 +28,13 @@ std::optional<double> SecondsOf(std::string_view text) {
   return value;
 }
 
+std::optional<int> ClientCountOf(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > kMostWebClients) return std::nullopt;
+  return value;
+}
+
 bool IsIpv4Address(const std::string& text) {
   QHostAddress address;
   return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol;
@@ -62,17 +69,26 @@ const char* const kUsage =
     "                         as the window system gives it, such as HDMI-1)\n"
     "  --stale-after SECONDS  mark the page when no telemetry has arrived for SECONDS\n"
     "                         (default: no mark, the page shows the last values)\n"
+    "  --web [ADDRESS:]PORT   also show the display to browsers (tablets, phones) at\n"
+    "                         http://THIS-COMPUTER:PORT/ on ADDRESS (default: that of --listen,\n"
+    "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"
+    "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
+    "  --headless             no window: the display only feeds browsers (needs --web);\n"
+    "                         the settings file is read but not written\n"
     "  --version              print the version and exit\n"
     "  --help                 print this help and exit\n"
     "\n"
     "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
     "\n"
     "Example, a second display beside the first one:\n"
-    "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n";
+    "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n"
+    "Example, a box without a screen that feeds tablets on the network:\n"
+    "  mfi --headless --web 8080\n";
 
 std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool configGiven = false;
+  bool webClientsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool hasValue = i + 1 < arguments.size();
@@ -115,6 +131,28 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       if (at != std::string::npos && line.multicastGroup->interfaceName.empty()) {
         return UsageError{"--multicast: no interface name after @: " + value};
       }
+    } else if (option == "--web") {
+      if (!hasValue) return missing();
+      const std::string& value = arguments[++i];
+      const std::size_t colon = value.rfind(':');
+      CommandLine::WebAddress web;
+      if (colon != std::string::npos) {
+        web.address = value.substr(0, colon);
+        if (!IsIpv4Address(*web.address)) return UsageError{"--web: not an IPv4 address: " + value};
+      }
+      const std::optional<std::uint16_t> port =
+          PortOf(colon == std::string::npos ? std::string_view(value) : std::string_view(value).substr(colon + 1));
+      if (!port) return UsageError{"--web: not a port number from 1 to 65535: " + value};
+      web.port = *port;
+      line.web = web;
+    } else if (option == "--web-clients") {
+      if (!hasValue) return missing();
+      const std::optional<int> count = ClientCountOf(arguments[++i]);
+      if (!count) return UsageError{"--web-clients: not a number from 1 to 1000: " + arguments[i]};
+      line.webClients = *count;
+      webClientsGiven = true;
+    } else if (option == "--headless") {
+      line.headless = true;
     } else if (option == "--stale-after") {
       if (!hasValue) return missing();
       line.staleAfterSeconds = SecondsOf(arguments[++i]);
@@ -130,6 +168,11 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   if (configGiven && line.userConfig) return UsageError{"--config and --user-config cannot be given together"};
   if (line.listenAddress && line.multicastGroup) return UsageError{"--listen and --multicast cannot be given together"};
   if (line.frameless && line.fullScreen) return UsageError{"--frameless and --fullscreen cannot be given together"};
+  if (line.headless && !line.web) return UsageError{"--headless shows nothing without --web"};
+  if (line.headless && (line.frameless || line.fullScreen)) {
+    return UsageError{"--headless has no window to make --frameless or --fullscreen"};
+  }
+  if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
   return line;
 }
 

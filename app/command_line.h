@@ -13,6 +13,9 @@
 
 namespace mfi {
 
+inline constexpr int kDefaultWebClients = 16;
+inline constexpr int kMostWebClients = 1000;
+
 struct CommandLine {
   // --config FILE; with --user-config the file in the user's configuration folder.
   std::string settingsPath = "config.txt";
@@ -26,6 +29,15 @@ struct CommandLine {
   // --multicast GROUP[@INTERFACE]: the UDP listener joins GROUP.
   std::optional<MulticastGroup> multicastGroup;
   std::optional<double> staleAfterSeconds;
+  // --web [ADDRESS:]PORT: browsers are served the display; no ADDRESS, that of --listen.
+  struct WebAddress {
+    std::optional<std::string> address;
+    std::uint16_t port = 0;
+  };
+  std::optional<WebAddress> web;
+  int webClients = kDefaultWebClients;
+  // --headless: no window, the display only feeds browsers.
+  bool headless = false;
   bool help = false;
   bool version = false;
   // Qt's own options (-platform NAME, -display NAME), passed on to Qt as given.

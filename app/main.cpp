@@ -1,9 +1,11 @@
 // The display program: one window that shows the flight page from the
-// telemetry it receives, until the window is closed.
+// telemetry it receives, until the window is closed; with --web, browsers
+// are shown the same picture, and with --headless only they are.
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QHostAddress>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -19,6 +21,8 @@
 #include "app/display_window.h"
 #include "app/pixel_transport.h"
 #include "app/termination_signals.h"
+#include "app/web/browser_stream.h"
+#include "app/web/web_server.h"
 #include "project_version.h"
 
 namespace {
@@ -56,6 +60,11 @@ QScreen* ScreenNamed(const std::string& name) {
   return nullptr;
 }
 
+QHostAddress WebAddress(const mfi::CommandLine& line) {
+  const std::optional<std::string>& address = line.web->address ? line.web->address : line.listenAddress;
+  return address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::Any);
+}
+
 std::string ScreenNames() {
   std::string names;
   for (const QScreen* screen : QGuiApplication::screens()) names += (names.empty() ? "" : ", ") + screen->name().toStdString();
@@ -82,7 +91,11 @@ int main(int argc, char* argv[]) {
     return EXIT_SUCCESS;
   }
 
-  PreferX11(line);
+  if (line.headless) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  } else {
+    PreferX11(line);
+  }
   mfi::SendPixelsThroughTheConnection();
   // Window sizes and positions are screen pixels whatever the pixel density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
@@ -120,6 +133,20 @@ int main(int argc, char* argv[]) {
     }
   }
   if (line.staleAfterSeconds) options.staleAfter = std::chrono::duration<double>(*line.staleAfterSeconds);
+  options.headless = line.headless;
+
+  // Before the window, whose frames it is shown: it outlives them.
+  std::optional<mfi::BrowserStream> browsers;
+  std::optional<mfi::WebServer> webServer;
+  if (line.web) {
+    browsers.emplace(line.webClients);
+    webServer.emplace(*browsers);
+    if (const std::optional<QString> failure = webServer->listen(WebAddress(line), line.web->port)) {
+      std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", line.web->port,
+                   failure->toStdString().c_str());
+      return EXIT_FAILURE;
+    }
+  }
 
   std::optional<mfi::DisplayWindow> window;
   bool endRequested = false;
@@ -135,6 +162,7 @@ int main(int argc, char* argv[]) {
   try {
     window.emplace(options);
     if (endRequested) return EXIT_FAILURE;
+    if (browsers) window->addFrameOutput(*browsers);
     window->showPlaced();
     return QApplication::exec();
   } catch (const mfi::StartupFailure&) {

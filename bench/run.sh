@@ -2,10 +2,10 @@
 # Runs every benchmark of a build, each in its own process, then prints one
 # table of their figures beside the bounds the display must keep:
 #   bench/run.sh BUILD_DIR
-# The window benchmarks need Xvfb, openbox, xdotool, xmessage and, for the
+# The window benchmarks need Xvfb, openbox, xdotool, xmessage, Chromium and, for the
 # instruction counts, valgrind (`scripts/deps.sh test` installs them). Times are CPU
 # times where the figure is a cost; the machine may be shared, so the table
-# also gives its load. About four minutes.
+# also gives its load. About eight minutes.
 set -uo pipefail
 build=$(cd "${1:-build/release}" && pwd)
 bench=$(cd "$(dirname "$0")" && pwd)
@@ -65,6 +65,7 @@ step latency bash "$bench/programs/latency.sh" "$build"
 step cpu bash "$bench/programs/display_cpu.sh" "$build"
 step display_callgrind bash "$bench/programs/display_instructions.sh" "$build"
 step pace bash "$bench/programs/display_pace.sh" "$build"
+step browsers python3 "$bench/programs/browser_stream.py" "$build"
 step load load_tests
 step dcs lua5.1 "$bench/dcs/export_hooks.lua"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -122,6 +123,22 @@ row "  frames that send: median / p95 (us)" \
   "$(round "$(figure dcs listening.sending_frame.median)" 1) / $(round "$(figure dcs listening.sending_frame.p95)" 1)" "" ""
 row "  no display: median / sending median (us)" \
   "$(round "$(figure dcs no_display.frame.median)" 1) / $(round "$(figure dcs no_display.sending_frame.median)" 1)" "" ""
+row "browsers: bytes a second each, demo 1 / 8 (kB/s)" \
+  "$(figure browsers demo.bytes_per_second_per_browser_1) / $(figure browsers demo.bytes_per_second_per_browser_8)" \
+  "<= 300" "$(verdict "$(figure browsers demo.bytes_per_second_per_browser_1)" 300)"
+row "  still picture (B/s)" "$(figure browsers still.bytes_per_second_per_browser)" "" ""
+browser_p95=$(figure browsers latency_p95)
+row "  UDP line to canvas: median / p95 / max (ms)" \
+  "$(round "$(figure browsers latency_median)" 1) / $(round "$browser_p95" 1) / $(round "$(figure browsers latency_max)" 1)" \
+  "p95 <= 100" "$(verdict "$browser_p95" 100)"
+cpu0=$(figure browsers demo.cpu_percent_0)
+cpu1=$(figure browsers demo.cpu_percent_1)
+cpu8=$(figure browsers demo.cpu_percent_8)
+row "  display CPU, 0 / 1 / 8 browsers (%)" "$cpu0 / $cpu1 / $cpu8" "" ""
+row "  display frames a second, 0 / 1 / 8 browsers" \
+  "$(figure browsers demo.frames_per_second_0) / $(figure browsers demo.frames_per_second_1) / $(figure browsers demo.frames_per_second_8)" "" ""
+each=$(awk -v a="$cpu0" -v b="$cpu8" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2f", (b - a) / 8}')
+row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.5" "$(verdict "$each" 0.5)"
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 

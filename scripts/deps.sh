@@ -11,6 +11,7 @@ set -euo pipefail
 display=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-httpserver-dev qt6-websockets-dev
   fonts-liberation2
 )
 test=(
@@ -21,6 +22,7 @@ test=(
   valgrind iproute2
   lua5.1 lua-socket
   dpkg-dev file appstream help2man lintian systemd man-db
+  chromium
 )
 windows=(
   cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -80,9 +80,44 @@ TEST(CommandLine, MulticastTakesAGroupAndMaybeAnInterface) {
   }
 }
 
+TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
+  const CommandLine everywhere = Accepted({"--web", "8080"});
+  ASSERT_TRUE(everywhere.web);
+  EXPECT_FALSE(everywhere.web->address);
+  EXPECT_EQ(everywhere.web->port, 8080);
+  EXPECT_EQ(everywhere.webClients, kDefaultWebClients);
+  EXPECT_FALSE(everywhere.headless);
+  const CommandLine local = Accepted({"--web", "127.0.0.1:20085", "--web-clients", "3", "--headless"});
+  ASSERT_TRUE(local.web);
+  EXPECT_EQ(local.web->address, "127.0.0.1");
+  EXPECT_EQ(local.web->port, 20085);
+  EXPECT_EQ(local.webClients, 3);
+  EXPECT_TRUE(local.headless);
+  EXPECT_FALSE(Accepted({}).web);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--web"},
+      {"--web", "0"},
+      {"--web", "host:8080"},
+      {"--web", "127.0.0.1:"},
+      {"--web", ":8080"},
+      {"--web", "127.0.0.1:8080:1"},
+      {"--web", "8080", "--web-clients", "0"},
+      {"--web", "8080", "--web-clients", "1001"},
+      {"--web", "8080", "--web-clients", "many"},
+      {"--web-clients", "4"},
+      {"--headless"},
+      {"--headless", "--web", "8080", "--fullscreen"},
+      {"--headless", "--web", "8080", "--frameless"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.back();
+  }
+}
+
 TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
-                             "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--version", "--help"}) {
+                             "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--web [ADDRESS:]PORT",
+                             "--web-clients N", "--headless", "--version", "--help"}) {
     EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
   }
 }

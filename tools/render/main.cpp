@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   Frame last;
   for (int frame = 0; frame < options->frames; ++frame) {
     recorder.clearOps();
-    last = DrawFrame(page, currentPage);
+    last = DrawFrame(page, currentPage, options->stale);
     if (last.error) {
       recorder.recordError(*last.error);
       std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, last.error->c_str());

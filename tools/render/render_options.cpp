@@ -16,6 +16,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       options.version = true;
     } else if (option == "--state") {
       options.printState = true;
+    } else if (option == "--stale") {
+      options.stale = true;
     } else if (option == "--ops") {
       options.printOps = true;
     } else if (option == "--line" && hasValue) {

@@ -11,6 +11,8 @@ struct RenderOptions {
   std::vector<std::string> lines;  // --line, in order
   std::optional<std::string> input;  // --input FILE, "-" for standard input
   int frames = 1;
+  // The page marked as no longer fed, as the display marks it when telemetry stops.
+  bool stale = false;
   bool printState = false;
   bool printOps = false;
   std::optional<std::string> pngPath;
@@ -19,7 +21,7 @@ struct RenderOptions {
 };
 
 inline constexpr const char* kUsage =
-    "usage: mfi-render [--line TEXT]... [--input FILE|-] [--frames N] [--state] [--ops] [--png FILE]\n"
+    "usage: mfi-render [--line TEXT]... [--input FILE|-] [--frames N] [--stale] [--state] [--ops] [--png FILE]\n"
     "       mfi-render --help | --version\n";
 
 inline constexpr const char* kHelp =
@@ -28,6 +30,7 @@ inline constexpr const char* kHelp =
     "  --line TEXT     one arrival (repeatable, in order)\n"
     "  --input FILE|-  one arrival per line of FILE, or of standard input\n"
     "  --frames N      frames to run after the arrivals (default 1)\n"
+    "  --stale         mark the page as no longer fed, as mfi --stale-after does\n"
     "  --state         print the flight state after the frames as JSON\n"
     "  --ops           print the last frame's drawing operations, one JSON object a line\n"
     "  --png FILE      write the last frame's 1024 x 650 picture\n"

@@ -1,0 +1,153 @@
+#include "app/web/browser_stream.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/web/frame_message.h"
+
+namespace mfi {
+namespace {
+
+// A socket that is closed goes once its peer has taken the close, or has
+// stayed quiet this long.
+constexpr int kCloseGraceMs = 2000;
+constexpr int kSecondMs = 1000;
+
+void closeAndDispose(QWebSocket* socket, QWebSocketProtocol::CloseCode code, const QString& reason) {
+  socket->disconnect();
+  QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+  QTimer::singleShot(kCloseGraceMs, socket, &QWebSocket::abort);
+  socket->close(code, reason);
+}
+
+// Copies `area` of `from` into `into`; both are 32-bit images of one size.
+void copyArea(QImage& into, const QImage& from, const QRegion& area) {
+  for (const QRect& rect : area & into.rect()) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * 4;
+    const std::size_t rowStart = static_cast<std::size_t>(rect.left()) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      std::memcpy(into.scanLine(y) + rowStart, from.constScanLine(y) + rowStart, rowBytes);
+    }
+  }
+}
+
+QString refusal(int clientLimit) {
+  return QStringLiteral("This display already feeds %1 browsers, as many as it was started for (--web-clients).")
+      .arg(clientLimit);
+}
+
+}  // namespace
+
+struct BrowserStream::Client {
+  std::unique_ptr<QWebSocket> socket;
+  ClientPacing pacing;
+};
+
+BrowserStream::BrowserStream(int clientLimit) : clientLimit_(clientLimit) {
+  connect(&everySecond_, &QTimer::timeout, this, &BrowserStream::secondPassed);
+  everySecond_.start(kSecondMs);
+}
+
+BrowserStream::~BrowserStream() {
+  for (const auto& client : clients_) client->socket->disconnect(this);
+}
+
+void BrowserStream::show(const FinishedFrame& frame) {
+  QRegion changed = frame.changed;
+  if (picture_.size() != frame.picture.size() || picture_.format() != frame.picture.format()) {
+    picture_ = frame.picture.copy();
+    changed = picture_.rect();
+  } else {
+    copyArea(picture_, frame.picture, changed);
+  }
+  if (!changed.isEmpty()) encodedParts_.clear();
+  opacity_ = frame.opacity;
+  stale_ = frame.stale;
+  for (const auto& client : clients_) {
+    client->pacing.frameFinished(changed, opacity_, stale_);
+    sendWhatIsDue(*client);
+  }
+}
+
+void BrowserStream::secondPassed() {
+  std::vector<QWebSocket*> gone;
+  for (const auto& client : clients_) {
+    client->pacing.secondPassed();
+    if (client->pacing.gone()) gone.push_back(client->socket.get());
+    else sendWhatIsDue(*client);
+  }
+  for (QWebSocket* socket : gone) dispose(socket, QStringLiteral("No frame was acknowledged for too long."));
+}
+
+void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
+  if (clientCount() >= clientLimit_) {
+    closeAndDispose(socket.release(), QWebSocketProtocol::CloseCodeNormal, refusal(clientLimit_));
+    return;
+  }
+  QWebSocket* raw = socket.get();
+  raw->setMaxAllowedIncomingFrameSize(kLargestControlMessage);
+  raw->setMaxAllowedIncomingMessageSize(kLargestControlMessage);
+  connect(raw, &QWebSocket::binaryMessageReceived, this,
+          [this, raw](const QByteArray& message) { takeControlMessage(raw, message.size()); });
+  connect(raw, &QWebSocket::textMessageReceived, this,
+          [this, raw](const QString& message) { takeControlMessage(raw, message.toUtf8().size()); });
+  // Queued: a socket may drop while the clients are being sent to.
+  connect(
+      raw, &QWebSocket::disconnected, this,
+      [this, socket = QPointer<QWebSocket>(raw)] {
+        if (socket) dispose(socket, std::nullopt);
+      },
+      Qt::QueuedConnection);
+  auto client = std::make_unique<Client>();
+  client->socket = std::move(socket);
+  if (!picture_.isNull()) client->pacing.frameFinished(picture_.rect(), opacity_, stale_);
+  clients_.push_back(std::move(client));
+  sendWhatIsDue(*clients_.back());
+}
+
+void BrowserStream::sendWhatIsDue(Client& client) {
+  const std::optional<StreamUpdate> update = client.pacing.takeUpdate();
+  if (!update) return;
+  std::vector<EncodedPart> parts;
+  for (const QRect& rect : FrameMessageParts(update->area, picture_.size())) {
+    QByteArray& png = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
+    if (png.isEmpty()) png = EncodeFramePart(picture_, rect);
+    parts.push_back({rect, png});
+  }
+  client.socket->sendBinaryMessage(FrameMessage(picture_.size(), parts, update->opacity, update->stale));
+}
+
+void BrowserStream::takeControlMessage(QWebSocket* socket, qsizetype size) {
+  const auto found = findClient(socket);
+  if (found == clients_.end()) return;
+  // Anything but the acknowledgement of the message in flight is not the page talking.
+  if (size > kLargestControlMessage || !(*found)->pacing.acknowledge()) {
+    dispose(socket, QStringLiteral("Only the acknowledgement of a frame may be sent."));
+    return;
+  }
+  sendWhatIsDue(**found);
+}
+
+void BrowserStream::dispose(QWebSocket* socket, const std::optional<QString>& closeReason) {
+  const auto found = findClient(socket);
+  if (found == clients_.end()) return;
+  QWebSocket* released = (*found)->socket.release();
+  clients_.erase(found);
+  if (closeReason) {
+    closeAndDispose(released, QWebSocketProtocol::CloseCodePolicyViolated, *closeReason);
+  } else {
+    released->disconnect(this);
+    released->deleteLater();
+  }
+}
+
+std::vector<std::unique_ptr<BrowserStream::Client>>::iterator BrowserStream::findClient(QWebSocket* socket) {
+  return std::find_if(clients_.begin(), clients_.end(),
+                      [socket](const auto& client) { return client->socket.get() == socket; });
+}
+
+}  // namespace mfi

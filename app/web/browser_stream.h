@@ -1,0 +1,64 @@
+#pragma once
+// The browser stream as an output of the frame loop. It keeps its own copy
+// of the picture, brought up to date where each frame changed it, so that a
+// browser that joins, or catches up after a stall, is sent pixels the frame
+// loop no longer lends. Each browser is paced on its own (client_pacing.h);
+// a part of the picture that several browsers want alike is encoded once.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/web/client_pacing.h"
+#include "display/qt/finished_frame.h"
+
+class QWebSocket;
+
+namespace mfi {
+
+// The largest message a browser sends: the acknowledgement of a frame.
+inline constexpr int kLargestControlMessage = 16;
+
+class BrowserStream : public QObject, public FrameOutput {
+  Q_OBJECT
+ public:
+  explicit BrowserStream(int clientLimit);
+  ~BrowserStream() override;
+
+  void show(const FinishedFrame& frame) override;
+
+  // Feeds a browser that opened the stream from now on; past the limit it is
+  // told why and closed.
+  void addClient(std::unique_ptr<QWebSocket> socket);
+
+  int clientCount() const { return static_cast<int>(clients_.size()); }
+
+ private:
+  struct Client;
+
+  void sendWhatIsDue(Client& client);
+  void secondPassed();
+  void takeControlMessage(QWebSocket* socket, qsizetype size);
+  // Stops feeding the browser of `socket`; closes it, with the reason, when given.
+  void dispose(QWebSocket* socket, const std::optional<QString>& closeReason);
+  std::vector<std::unique_ptr<Client>>::iterator findClient(QWebSocket* socket);
+
+  int clientLimit_;
+  QImage picture_;
+  int opacity_ = kOpaque;
+  bool stale_ = false;
+  std::vector<std::unique_ptr<Client>> clients_;
+  // The parts encoded since the picture last changed: browsers that keep
+  // pace want the same ones, and those catching up many of them.
+  std::map<std::array<int, 4>, QByteArray> encodedParts_;
+  QTimer everySecond_;
+};
+
+}  // namespace mfi

@@ -1,0 +1,235 @@
+"""A real browser shows what the display draws, pixel for pixel.
+
+A headless display serves its page; Chromium opens it. Telemetry lines go
+to the display over UDP: a cruise, a pull above 6 g (the fade), a gap long
+enough for the stale mark, a return to level flight. After each step the
+picture on the page, read back as RGBA, must equal mfi-render's picture of
+the same state byte for byte, and the page's fade must equal the one
+mfi-render reports. Then the display is stopped and started again: the page
+must say it has no connection, then show the new display's picture. The
+headless display leaves its settings file as it was.
+
+Usage: page_test.py BUILD_DIR
+Generous waits throughout: the machine may be busy."""
+
+import hashlib
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools_pipe import HeadlessChromium  # noqa: E402
+
+STEP_TIMEOUT = 90
+SETTINGS = "0\r\n0\r\n1024\r\n1\r\nudp\r\n"
+STALE_AFTER = 2.0
+CRUISE = "6240 742 91.5 4.2 -18.6 0 5.2 1.3 6.4 0.82 6 -10 310 250 300 0.15 760 0 -0.25 0.35 92.3 640 655 2310 1455 246.5 48600 0 0 0 $"
+
+
+def with_load(line, load):
+    values = line.split()
+    values[7] = load
+    return " ".join(values)
+
+
+PULL = with_load(CRUISE.replace("-18.6", "-62.0"), "7.5")
+LEVEL = "3000 550 85 0 0 0 3 1 0 0.6 0 0 90 45 20 0 760 0 0 0 85 600 600 1800 1200 160 12000 0.5 0 1 $"
+
+
+def free_port(kind):
+    probe = socket.socket(socket.AF_INET, kind)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+class Sender:
+    """Sends the current line to the display ten times a second, or nothing."""
+
+    def __init__(self, port):
+        self._socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self._port = port
+        self._line = None
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def send(self, line):
+        self._line = line
+
+    def _run(self):
+        while not self._stop.wait(0.1):
+            line = self._line
+            if line is not None:
+                self._socket.sendto(line.encode(), ("127.0.0.1", self._port))
+
+    def close(self):
+        self._stop.set()
+        self._thread.join()
+
+
+class Display:
+    def __init__(self, build, work, web_port, udp_port, tcp_port):
+        self._arguments = [
+            os.path.join(build, "app", "mfi"),
+            "--headless",
+            "--web", f"127.0.0.1:{web_port}",
+            "--udp-port", str(udp_port),
+            "--tcp-port", str(tcp_port),
+            "--stale-after", str(STALE_AFTER),
+            "--config", os.path.join(work, "config.txt"),
+        ]
+        self._work = work
+        self._web_port = web_port
+        self.process = None
+
+    def start(self):
+        log = open(os.path.join(self._work, "mfi.log"), "ab")
+        self.process = subprocess.Popen(self._arguments, cwd=self._work, stdout=log, stderr=log)
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise SystemExit(f"FAIL: the display ended with {self.process.returncode}")
+            try:
+                socket.create_connection(("127.0.0.1", self._web_port), 1).close()
+                return
+            except OSError:
+                time.sleep(0.2)
+        raise SystemExit("FAIL: the display never served its page")
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        status = self.process.wait(STEP_TIMEOUT)
+        if status != 0:
+            raise SystemExit(f"FAIL: the display ended with {status} on SIGTERM")
+
+
+def rendered(build, work, line, stale):
+    """The RGBA bytes and the fade mfi-render gives for `line`."""
+    render = os.path.join(build, "tools", "render", "mfi-render")
+    png = os.path.join(work, "expected.png")
+    arguments = [render, "--line", line, "--frames", "3", "--png", png, "--ops"]
+    if stale:
+        arguments.append("--stale")
+    ops = subprocess.run(arguments, check=True, capture_output=True, text=True).stdout
+    opacity = next(json.loads(op)["value"] for op in ops.splitlines() if '"op":"opacity"' in op)
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+    return rgba, opacity
+
+
+# What the page shows: a digest of its picture's RGBA bytes, its fade, whether
+# it says it has no connection.
+PAGE_STATE = """(async () => {
+  const picture = document.getElementById('picture');
+  const view = document.getElementById('view');
+  const state = { frames: Number(document.body.dataset.frames || 0), width: picture.width,
+                  height: picture.height, opacity: Number(view.style.opacity || 1),
+                  connected: document.getElementById('status').hidden };
+  const pixels = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+  state.digest = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+  return state;
+})()"""
+
+PAGE_PIXELS = """(() => {
+  const picture = document.getElementById('picture');
+  const pixels = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+  let text = '';
+  for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+  return btoa(text);
+})()"""
+
+
+def differing_pixels(browser, expected):
+    import base64
+
+    shown = base64.b64decode(browser.evaluate(PAGE_PIXELS))
+    if len(shown) != len(expected):
+        return f"{len(shown)} bytes, not {len(expected)}"
+    count = sum(1 for i in range(0, len(shown), 4) if shown[i:i + 4] != expected[i:i + 4])
+    return f"{count} pixels differ"
+
+
+def wait_for_page(browser, what, expected_rgba, expected_opacity):
+    digest = hashlib.sha256(expected_rgba).hexdigest()
+    started = time.monotonic()
+    deadline = started + STEP_TIMEOUT
+    state = None
+    while time.monotonic() < deadline:
+        state = browser.evaluate(PAGE_STATE)
+        if state["connected"] and state["digest"] == digest and round(state["opacity"] * 255) == expected_opacity:
+            print(f"page_test: {what}: the page equals mfi-render (opacity {expected_opacity}) "
+                  f"after {time.monotonic() - started:.1f} s")
+            return
+        time.sleep(0.3)
+    raise SystemExit(f"FAIL: {what}: page {state}, expected opacity {expected_opacity}; "
+                     f"{differing_pixels(browser, expected_rgba)}")
+
+
+def wait_until(browser, what, condition):
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while time.monotonic() < deadline:
+        state = browser.evaluate(PAGE_STATE)
+        if condition(state):
+            return
+        time.sleep(0.2)
+    raise SystemExit(f"FAIL: {what}")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="mfi-page-test-")
+    with open(os.path.join(work, "config.txt"), "w", newline="") as config:
+        config.write(SETTINGS)
+    web_port, udp_port, tcp_port = free_port(socket.SOCK_STREAM), free_port(socket.SOCK_DGRAM), free_port(socket.SOCK_STREAM)
+    display = Display(build, work, web_port, udp_port, tcp_port)
+    sender = Sender(udp_port)
+    browser = None
+    try:
+        sender.send(CRUISE)
+        display.start()
+        browser = HeadlessChromium(os.path.join(work, "profile"))
+        browser.open(f"http://127.0.0.1:{web_port}/")
+
+        for what, line in (("cruise", CRUISE), ("pull at 7.5 g", PULL)):
+            sender.send(line)
+            wait_for_page(browser, what, *rendered(build, work, line, stale=False))
+
+        sender.send(None)
+        wait_for_page(browser, "telemetry stopped", *rendered(build, work, PULL, stale=True))
+        sender.send(LEVEL)
+        wait_for_page(browser, "telemetry back", *rendered(build, work, LEVEL, stale=False))
+        if os.environ.get("MFI_PAGE_SCREENSHOT"):
+            browser.screenshot(os.environ["MFI_PAGE_SCREENSHOT"])
+
+        display.stop()
+        with open(os.path.join(work, "config.txt"), newline="") as config:
+            if config.read() != SETTINGS:
+                raise SystemExit("FAIL: the headless display wrote its settings file")
+        wait_until(browser, "the page never said it had no connection", lambda state: not state["connected"])
+        print("page_test: display stopped: the page says it has no connection")
+        sender.send(CRUISE)
+        display.start()
+        wait_for_page(browser, "display restarted", *rendered(build, work, CRUISE, stale=False))
+        display.stop()
+    finally:
+        sender.close()
+        if browser:
+            browser.close()
+        if display.process and display.process.poll() is None:
+            display.process.kill()
+            display.process.wait()
+    shutil.rmtree(work, ignore_errors=True)
+    print("page_test: passed")
+
+
+if __name__ == "__main__":
+    main()

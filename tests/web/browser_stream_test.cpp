@@ -1,0 +1,231 @@
+#include "app/web/browser_stream.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "app/web/web_server.h"
+#include "tests/web/web_test_support.h"
+
+namespace mfi::test {
+namespace {
+
+// A display's frames, run at its pace into the stream from the event loop.
+class FrameSource : public QObject {
+ public:
+  explicit FrameSource(BrowserStream& stream) : stream_(stream) {
+    connect(&timer_, &QTimer::timeout, this, [this] { runFrame(); });
+  }
+  void start() { timer_.start(33); }
+  void stop() { timer_.stop(); }
+
+  void runFrame() {
+    QImage next = MovingPicture(++frames);
+    QRegion changed;
+    if (picture.isNull()) {
+      changed = next.rect();
+    } else {
+      for (int y = 0; y < next.height(); ++y) {
+        if (std::memcmp(next.constScanLine(y), picture.constScanLine(y), static_cast<std::size_t>(next.bytesPerLine())) != 0) {
+          changed += QRect(0, y, next.width(), 1);
+        }
+      }
+    }
+    picture = next;
+    stream_.show(FinishedFrame{picture, changed, kOpaque, false});
+  }
+
+  QImage picture;
+  int frames = 0;
+
+ private:
+  BrowserStream& stream_;
+  QTimer timer_;
+};
+
+class Stream : public WebTest {
+ protected:
+  void serve(int clientLimit = 16) {
+    stream_.emplace(clientLimit);
+    server_.emplace(*stream_);
+    ASSERT_FALSE(server_->listen(QHostAddress::LocalHost, 0));
+    port_ = server_->port();
+  }
+
+  // The whole reply to `request`, sent raw, until the server closes or `limit`.
+  QByteArray exchange(const QByteArray& request, std::chrono::milliseconds limit = 10s) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port_);
+    EXPECT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(request);
+    QByteArray reply;
+    spinUntil(
+        [&] {
+          reply += socket.readAll();
+          return socket.state() == QAbstractSocket::UnconnectedState || complete(reply);
+        },
+        limit);
+    return reply + socket.readAll();
+  }
+
+  // Whether `reply` holds a whole response: its header and the body it announces.
+  static bool complete(const QByteArray& reply) {
+    const qsizetype headerEnd = reply.indexOf("\r\n\r\n");
+    if (headerEnd < 0) return false;
+    const qsizetype field = reply.indexOf("Content-Length: ");
+    if (field < 0 || field > headerEnd) return true;
+    const qsizetype length = reply.mid(field + 16, reply.indexOf("\r\n", field) - field - 16).toLongLong();
+    return reply.size() - headerEnd - 4 >= length;
+  }
+
+  static int status(const QByteArray& reply) {
+    return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
+  }
+
+  std::optional<BrowserStream> stream_;
+  std::optional<WebServer> server_;
+  quint16 port_ = 0;
+};
+
+TEST_F(Stream, ServesThePageItsScriptAndItsIconAndNothingElse) {
+  serve();
+  const struct {
+    const char* path;
+    int status;
+    const char* type;
+  } cases[] = {
+      {"/", 200, "text/html"},
+      {"/display.js", 200, "text/javascript"},
+      {"/icon.png", 200, "image/png"},
+      {"/index.html", 404, nullptr},
+      {"/stream", 404, nullptr},
+      {"/../../../../etc/passwd", 404, nullptr},
+      {"/%2e%2e/%2e%2e/etc/passwd", 404, nullptr},
+      {"/display.js/..", 404, nullptr},
+      {"//display.js", 404, nullptr},
+      {"/displayxjs", 404, nullptr},
+      {"/icon.png?x=1", 200, "image/png"},
+  };
+  for (const auto& each : cases) {
+    const QByteArray reply = exchange(QByteArray("GET ") + each.path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(reply), each.status) << each.path << "\n" << reply.left(200).toStdString();
+    if (each.type != nullptr) {
+      EXPECT_TRUE(reply.contains(QByteArray("Content-Type: ") + each.type)) << each.path;
+      EXPECT_TRUE(reply.contains("Content-Security-Policy: default-src 'none'")) << each.path;
+    }
+  }
+  EXPECT_EQ(status(exchange("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nConnection: close\r\n\r\nab")), 404);
+}
+
+TEST_F(Stream, AHugeRequestIsRefusedAndTheServerGoesOn) {
+  serve();
+  QByteArray huge = "GET / HTTP/1.1\r\nHost: x\r\nX-Padding: ";
+  huge += QByteArray(1024 * 1024, 'a');
+  huge += "\r\n\r\n";
+  const QByteArray reply = exchange(huge);
+  EXPECT_NE(status(reply), 200) << reply.left(200).toStdString();
+  EXPECT_EQ(status(exchange("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")), 200);
+}
+
+TEST_F(Stream, ABrowserGetsTheWholePictureThenTheChangesExactly) {
+  serve();
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  BrowserStandIn browser(port_);
+  ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == 1; }));
+  QImage shown;
+  const std::optional<ReadMessage> first = ReadFrameMessage(browser.messages[0]);
+  ASSERT_TRUE(first);
+  Apply(*first, shown);
+  EXPECT_EQ(shown, InRgb(frames.picture));
+  for (int n = 0; n < 5; ++n) {
+    frames.runFrame();
+    ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == static_cast<std::size_t>(n + 2); }));
+    const std::optional<ReadMessage> change = ReadFrameMessage(browser.messages.back());
+    ASSERT_TRUE(change);
+    EXPECT_LT(change->parts.size(), first->parts.size());
+    Apply(*change, shown);
+    EXPECT_EQ(shown, InRgb(frames.picture)) << "frame " << frames.frames;
+  }
+  // A frame that changes nothing sends nothing.
+  stream_->show(FinishedFrame{frames.picture, QRegion(), kOpaque, false});
+  spinFor(300ms);
+  EXPECT_EQ(browser.messages.size(), 6u);
+}
+
+TEST_F(Stream, AStalledBrowserGetsOneMergedCatchUpAndHoldsUpNothing) {
+  serve();
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  BrowserStandIn stalled(port_);
+  BrowserStandIn brisk(port_);
+  ASSERT_TRUE(spinUntil([&] { return stalled.messages.size() == 1 && brisk.messages.size() == 1; }));
+  stalled.held = true;
+  frames.runFrame();
+  ASSERT_TRUE(spinUntil([&] { return stalled.messages.size() == 2; }));
+  // Five seconds in which the stalled browser acknowledges nothing.
+  const int framesBefore = frames.frames;
+  const std::size_t briskBefore = brisk.messages.size();
+  frames.start();
+  spinFor(5s);
+  frames.stop();
+  const int framesRun = frames.frames - framesBefore;
+  EXPECT_EQ(stalled.messages.size(), 2u) << "sent to a browser with a message in flight";
+  // The display kept its pace: the browser that keeps up was sent its frames
+  // meanwhile (merged only where its acknowledgement came after a frame).
+  EXPECT_GE(brisk.messages.size() - briskBefore, static_cast<std::size_t>(framesRun) / 2);
+  EXPECT_GT(framesRun, 30);
+
+  QImage shown;
+  for (const QByteArray& bytes : stalled.messages) Apply(*ReadFrameMessage(bytes), shown);
+  stalled.acknowledge();
+  ASSERT_TRUE(spinUntil([&] { return stalled.messages.size() == 3; }));
+  spinFor(200ms);
+  EXPECT_EQ(stalled.messages.size(), 3u) << "the catch-up came in more than one message";
+  Apply(*ReadFrameMessage(stalled.messages.back()), shown);
+  EXPECT_EQ(shown, InRgb(frames.picture));
+}
+
+TEST_F(Stream, TheBrowserPastTheLimitIsToldWhy) {
+  serve(2);
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  BrowserStandIn first(port_);
+  BrowserStandIn second(port_);
+  ASSERT_TRUE(spinUntil([&] { return first.messages.size() == 1 && second.messages.size() == 1; }));
+  BrowserStandIn third(port_);
+  ASSERT_TRUE(spinUntil([&] { return third.closed; }));
+  EXPECT_TRUE(third.messages.empty());
+  EXPECT_TRUE(third.socket.closeReason().contains(QStringLiteral("2 browsers"))) << third.socket.closeReason().toStdString();
+  EXPECT_EQ(stream_->clientCount(), 2);
+  // A place that frees up is taken again.
+  second.socket.close();
+  ASSERT_TRUE(spinUntil([&] { return stream_->clientCount() == 1; }));
+  BrowserStandIn fourth(port_);
+  ASSERT_TRUE(spinUntil([&] { return fourth.messages.size() == 1; }));
+}
+
+TEST_F(Stream, ABrowserThatSaysMoreThanAnAcknowledgementIsClosed) {
+  serve();
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  BrowserStandIn quiet(port_);
+  BrowserStandIn talker(port_);
+  BrowserStandIn flooder(port_);
+  BrowserStandIn wrongPath(port_, QStringLiteral("/elsewhere"));
+  ASSERT_TRUE(spinUntil([&] { return quiet.messages.size() == 1 && talker.messages.size() == 1 && flooder.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return wrongPath.closed; }));
+  talker.socket.sendBinaryMessage(QByteArray(64 * 1024, 'x'));
+  for (int n = 0; n < 1000; ++n) flooder.acknowledge();
+  ASSERT_TRUE(spinUntil([&] { return talker.closed && flooder.closed; }));
+  EXPECT_EQ(stream_->clientCount(), 1);
+  frames.runFrame();
+  ASSERT_TRUE(spinUntil([&] { return quiet.messages.size() == 2; }));
+  EXPECT_FALSE(quiet.closed);
+}
+
+}  // namespace
+}  // namespace mfi::test
