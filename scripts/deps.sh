@@ -4,6 +4,8 @@
 #   scripts/deps.sh test      that, and what the tests, benchmarks, tools' checks,
 #                             fuzzing and the Debian package need (make test)
 #   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and Wine
+#   scripts/deps.sh arm64     the arm64 cross compiler, qemu-user and the host's Qt tools
+#                             (the arm64 libraries go into a tree of their own: scripts/arm64_sysroot.sh)
 set -euo pipefail
 
 display=(
@@ -24,11 +26,18 @@ windows=(
   cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
+# moc and rcc run on the build machine; the tests run the arm64 programs under qemu-user.
+arm64=(
+  cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static binfmt-support
+  qt6-base-dev-tools dpkg-dev imagemagick python3
+)
+
 case "${1:-}" in
   display) packages=("${display[@]}") ;;
   test) packages=("${test[@]}") ;;
   windows) packages=("${windows[@]}") ;;
-  *) echo "usage: scripts/deps.sh display|test|windows" >&2; exit 2 ;;
+  arm64) packages=("${arm64[@]}") ;;
+  *) echo "usage: scripts/deps.sh display|test|windows|arm64" >&2; exit 2 ;;
 esac
 
 missing=()
