@@ -60,6 +60,13 @@ done
 echo 1 >"$admindir/info/format"
 printf 'amd64\narm64\n' >"$admindir/arch"
 
+# The packages are unpacked, not configured; of what their maintainer scripts
+# would do, only fontconfig's choice of hinting and bitmap fonts shows (in the
+# glyphs): made as its defaults make it.
+for choice in 10-hinting-slight.conf 70-no-bitmaps.conf; do
+  ln -sfn "/usr/share/fontconfig/conf.avail/$choice" "$sysroot/etc/fonts/conf.d/$choice"
+done
+
 # Links that name an absolute path would lead out of the tree into the build
 # machine's own (amd64) files: make them relative.
 find "$sysroot" -type l -lname '/*' -print0 |
