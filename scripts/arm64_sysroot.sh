@@ -21,8 +21,10 @@ work=$(mkdir -p "${1:?usage: arm64_sysroot.sh DIR}" && cd "$1" && pwd)
 sysroot=$work/sysroot
 admindir=$work/dpkg
 apt=$work/apt
-stamp=$work/sysroot.packages
-[[ -f $stamp && $(cat "$stamp") == "${kPackages[*]}" ]] && exit 0
+# The tree is made again when this script changes.
+stamp=$work/sysroot.made-by
+made_by=$(sha256sum <"${BASH_SOURCE[0]}")
+[[ -f $stamp && $(cat "$stamp") == "$made_by" ]] && exit 0
 
 rm -rf "$sysroot" "$admindir" "$apt" "$stamp"
 mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$sysroot" "$admindir/info" "$admindir/updates"
@@ -75,5 +77,5 @@ find "$sysroot" -type l -lname '/*' -print0 |
   done
 
 rm -rf "$apt/archives"
-printf '%s' "${kPackages[*]}" >"$stamp"
+printf '%s' "$made_by" >"$stamp"
 echo "arm64 tree: $(find "$sysroot" -type f | wc -l) files from $(grep -c '^Package:' "$status") packages in $sysroot"
