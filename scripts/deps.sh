@@ -26,9 +26,10 @@ windows=(
   cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
-# moc and rcc run on the build machine; the tests run the arm64 programs under qemu-user.
+# moc and rcc run on the build machine; the tests run the arm64 programs under qemu-user
+# (qemu-user-static; qemu-user, which loads plugins, counts their instructions for bench/).
 arm64=(
-  cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static binfmt-support
+  cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static binfmt-support qemu-user
   qt6-base-dev-tools dpkg-dev imagemagick python3
 )
 

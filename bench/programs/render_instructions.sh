@@ -2,10 +2,9 @@
 # Instructions a whole frame costs on amd64 and on arm64: mfi-render drawing
 # a flying moment of the demo flight (the last of a 40 s recording) into its
 # picture, N frames less 1 frame, divided by N - 1, so that start-up, the
-# arrivals and the PNG are left out. amd64 is counted by callgrind, arm64
-# (which valgrind cannot run here) by qemu-user executing one instruction
-# at a time and logging each (-singlestep -d exec,nochain): about ten
-# minutes, most of it the arm64 count.
+# arrivals and the PNG are left out. amd64 is counted by callgrind; arm64,
+# which valgrind cannot run here, by qemu-user with a plugin of ours
+# (bench/qemu/instruction_count.c). About two minutes.
 #   bench/programs/render_instructions.sh BUILD_DIR [ARM64_WORK_DIR]
 # ARM64_WORK_DIR is where make arm64 left its tree and package (default build/arm64).
 set -euo pipefail
@@ -13,7 +12,7 @@ source=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source/tests/programs/script_support.sh"
 
 readonly kDemoSeconds=40
-readonly kManyFrames=11
+readonly kManyFrames=101
 
 build=$(cd "${1:?usage: render_instructions.sh BUILD_DIR [ARM64_WORK_DIR]}" && pwd)
 arm64=$(cd "${2:-$source/build/arm64}" && pwd)
@@ -40,14 +39,17 @@ amd64_total() {
     "$build/tools/render/mfi-render" $(frames "$1") >/dev/null 2>&1
   awk '/^totals:/ {print $2}' "$out/callgrind.$1"
 }
+# Under qemu-user a program's threads run at once, and those of Qt's pool
+# that wait do so for more or fewer instructions from run to run (some 1 %
+# of start-up): the median of three runs.
 arm64_total() {
-  qemu-aarch64-static -L "$arm64/sysroot" -E QT_PLUGIN_PATH=/usr/lib/aarch64-linux-gnu/qt6/plugins \
-    -singlestep -d exec,nochain -D "$out/trace.fifo" "$arm64/root/usr/bin/mfi-render" $(frames "$1") \
-    >/dev/null 2>&1 &
-  grep -c '^Trace' <"$out/trace.fifo"
-  wait $!
+  for run in 1 2 3; do
+    qemu-aarch64 -L "$arm64/sysroot" -E QT_PLUGIN_PATH=/usr/lib/aarch64-linux-gnu/qt6/plugins \
+      -plugin "$out/instruction_count.so" "$arm64/root/usr/bin/mfi-render" $(frames "$1") 2>&1 >/dev/null |
+      awk '$1 == "instructions:" {print $2}'
+  done | sort -n | sed -n 2p
 }
-mkfifo "$out/trace.fifo"
+gcc -shared -fPIC -O2 -Wall -Wextra -o "$out/instruction_count.so" "$source/bench/qemu/instruction_count.c"
 
 # per_frame ARCHITECTURE TOTAL_OF_1 TOTAL_OF_MANY
 per_frame() { awk -v arch="$1" -v one="$2" -v many="$3" -v n=$kManyFrames \
