@@ -30,7 +30,7 @@ windows=(
 # (qemu-user-static; qemu-user, which loads plugins, counts their instructions for bench/).
 arm64=(
   cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static binfmt-support qemu-user
-  qt6-base-dev-tools dpkg-dev imagemagick python3
+  qt6-base-dev-tools dpkg-dev file imagemagick python3
 )
 
 case "${1:-}" in
