@@ -61,12 +61,13 @@ deb=$(echo "$work"/package/*.deb)
 architecture=$(dpkg-deb --field "$deb" Architecture)
 [[ $architecture == arm64 ]] || fail "$(basename "$deb") is for $architecture"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6network6 libqt6widgets6 fonts-liberation2; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6network6 libqt6widgets6 fonts-liberation2 qt6-qpa-plugins; do
   [[ ", $depends," =~ ", $needed"[\ ,] ]] || fail "Depends does not name $needed: $depends"
 done
 echo "$(basename "$deb"): Architecture: $architecture"
 echo "Depends: $depends"
-# Installed on an empty Debian 12 arm64: everything it needs must come from the archive.
+# Installed on an empty Debian 12 arm64, without recommended packages: everything it
+# needs must come from the archive.
 APT_CONFIG=$work/apt/apt.conf apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt cannot install the package on Debian 12 arm64"; }
 grep -E '^Inst zelvar-mfi|newly installed' "$work/apt.log"
