@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-display configure configure-display build run test test-asan bench fuzz \
-        artwork screenshot demo package windows-core windows-send e2e-flightgear clean
+        artwork screenshot demo package windows-core windows-send arm64 e2e-flightgear clean
 
 all: build
 
@@ -66,6 +66,13 @@ windows-core:
 windows-send: windows-core configure
 	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send
 	bash scripts/windows_send.sh $(BUILD)
+
+# The display and its tools cross-built for arm64, tested under qemu-user and
+# packaged; the package's mfi-render is compared with this machine's.
+arm64: configure-display
+	@bash scripts/deps.sh arm64
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-render mfi-send
+	bash scripts/arm64.sh $(BUILD)
 
 # The shipped FlightGear connector against the real FlightGear (installs it: 2.6 GB).
 e2e-flightgear: configure

@@ -6,6 +6,8 @@
 #                             the systemd unit's check) need (make test)
 #   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
 #                             and what scripts/windows_send.sh uses beside them
+#   scripts/deps.sh arm64     the arm64 cross compiler, qemu-user and the host's Qt tools
+#                             (the arm64 libraries go into a tree of their own: scripts/arm64_sysroot.sh)
 set -euo pipefail
 
 display=(
@@ -29,11 +31,19 @@ windows=(
   python3 iproute2 unzip
 )
 
+# moc and rcc run on the build machine; the tests run the arm64 programs under qemu-user
+# (qemu-user-static; qemu-user, which loads plugins, counts their instructions for bench/).
+arm64=(
+  cmake ninja-build pkg-config crossbuild-essential-arm64 qemu-user-static binfmt-support qemu-user
+  qt6-base-dev-tools dpkg-dev file imagemagick python3
+)
+
 case "${1:-}" in
   display) packages=("${display[@]}") ;;
   test) packages=("${test[@]}") ;;
   windows) packages=("${windows[@]}") ;;
-  *) echo "usage: scripts/deps.sh display|test|windows" >&2; exit 2 ;;
+  arm64) packages=("${arm64[@]}") ;;
+  *) echo "usage: scripts/deps.sh display|test|windows|arm64" >&2; exit 2 ;;
 esac
 
 missing=()

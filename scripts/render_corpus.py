@@ -10,7 +10,16 @@ byte. Used to show that a change of code shape changed nothing on screen:
 The corpus: hand-picked edge cases, a few hundred seeded random lines (some
 with hostile values) and multi-frame sequences. It is generated, not stored,
 and the seed is fixed, so every run sends the same arrivals.
+
+    render_corpus.py [--png DIR] [--first N] [--] COMMAND...
+
+COMMAND is mfi-render, or an emulator's command line ending in it (after
+--, as it has options of its own).
+--png DIR also writes each case's picture, DIR/case-NNN.png; --first N
+renders only the first N cases (the edge cases come first).
 """
+import argparse
+import os
 import random
 import subprocess
 import sys
@@ -82,14 +91,20 @@ def cases():
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: render_corpus.py MFI_RENDER")
-    render = sys.argv[1]
+    parser = argparse.ArgumentParser(description="mfi-render's output over a fixed corpus")
+    parser.add_argument("--png", metavar="DIR", help="also write each case's picture into DIR")
+    parser.add_argument("--first", metavar="N", type=int, help="only the first N cases")
+    parser.add_argument("command", nargs="+", help="mfi-render, or an emulator's command line ending in it")
+    options = parser.parse_args()
     out = sys.stdout
     for number, (lines, frames) in enumerate(cases()):
-        command = [render, "--state", "--ops", "--frames", str(frames)]
+        if options.first is not None and number >= options.first:
+            break
+        command = options.command + ["--state", "--ops", "--frames", str(frames)]
         for line in lines:
             command += ["--line", line]
+        if options.png:
+            command += ["--png", os.path.join(options.png, f"case-{number:03}.png")]
         result = subprocess.run(command, capture_output=True)
         out.write(f"=== case {number} frames {frames} status {result.returncode}\n")
         for line in lines:

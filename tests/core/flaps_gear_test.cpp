@@ -42,7 +42,11 @@ TEST_F(FlapsGearTest, FlapEdgeRoundsHalvesToEven) {
 }
 
 TEST_F(FlapsGearTest, AirbrakeEdgeRoundsHalvesToEven) {
-  const std::pair<double, int> cases[] = {{0, 430}, {0.5, 423}, {1, 415}, {2, 400}, {0.1, 429}, {0.3, 425}};
+  // 0.9: 15 x 0.9 rounds to 13.5 before it is taken from 15, leaving 1.5, which
+  // rounds to 2; multiplied and subtracted in one fused step it would be
+  // 1.4999999999999996, rounded to 1, on a processor that has one.
+  const std::pair<double, int> cases[] = {{0, 430},   {0.5, 423}, {1, 415}, {2, 400},
+                                          {0.1, 429}, {0.3, 425}, {0.9, 417}};
   for (const auto& [airbrake, edge] : cases) {
     canvas.clearOps();
     state.Airbrake = airbrake;
