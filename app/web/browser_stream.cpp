@@ -42,9 +42,28 @@ QString refusal(int clientLimit) {
 
 }  // namespace
 
+// A part's PNG, once the encoder has delivered it.
+struct BrowserStream::EncodedPng {
+  QByteArray png;
+  bool ready = false;
+};
+
+// A message taken from a browser's pacing, sent once its parts are encoded.
+struct BrowserStream::Message {
+  StreamUpdate update;
+  QSize picture;
+  std::vector<QRect> rects;
+  std::vector<std::shared_ptr<const EncodedPng>> pngs;
+
+  bool encoded() const {
+    return std::all_of(pngs.begin(), pngs.end(), [](const auto& part) { return part->ready; });
+  }
+};
+
 struct BrowserStream::Client {
   std::unique_ptr<QWebSocket> socket;
   ClientPacing pacing;
+  std::optional<Message> waiting;
 };
 
 BrowserStream::BrowserStream(int clientLimit) : clientLimit_(clientLimit) {
@@ -112,20 +131,51 @@ void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
 void BrowserStream::sendWhatIsDue(Client& client) {
   const std::optional<StreamUpdate> update = client.pacing.takeUpdate();
   if (!update) return;
-  std::vector<EncodedPart> parts;
-  for (const QRect& rect : FrameMessageParts(update->area, picture_.size())) {
-    QByteArray& png = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
-    if (png.isEmpty()) png = EncodeFramePart(picture_, rect);
-    parts.push_back({rect, png});
+  Message message{*update, picture_.size(), FrameMessageParts(update->area, picture_.size()), {}};
+  std::vector<QImage> tiles;
+  std::vector<std::shared_ptr<EncodedPng>> toEncode;
+  for (const QRect& rect : message.rects) {
+    std::shared_ptr<const EncodedPng>& part = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
+    if (!part) {
+      auto fresh = std::make_shared<EncodedPng>();
+      toEncode.push_back(fresh);
+      tiles.push_back(picture_.copy(rect));
+      part = fresh;
+    }
+    message.pngs.push_back(part);
   }
-  client.socket->sendBinaryMessage(FrameMessage(picture_.size(), parts, update->opacity, update->stale));
+  client.waiting = std::move(message);
+  if (tiles.empty()) {
+    sendEncodedMessages();
+    return;
+  }
+  encoder_.encode(std::move(tiles), [this, toEncode = std::move(toEncode)](std::vector<QByteArray> pngs) {
+    for (std::size_t n = 0; n < toEncode.size(); ++n) {
+      toEncode[n]->png = std::move(pngs[n]);
+      toEncode[n]->ready = true;
+    }
+    sendEncodedMessages();
+  });
+}
+
+void BrowserStream::sendEncodedMessages() {
+  for (const auto& client : clients_) {
+    if (!client->waiting || !client->waiting->encoded()) continue;
+    const Message& message = *client->waiting;
+    std::vector<EncodedPart> parts;
+    parts.reserve(message.rects.size());
+    for (std::size_t n = 0; n < message.rects.size(); ++n) parts.push_back({message.rects[n], message.pngs[n]->png});
+    client->socket->sendBinaryMessage(FrameMessage(message.picture, parts, message.update.opacity, message.update.stale));
+    client->waiting.reset();
+  }
 }
 
 void BrowserStream::takeControlMessage(QWebSocket* socket, qsizetype size) {
   const auto found = findClient(socket);
   if (found == clients_.end()) return;
-  // Anything but the acknowledgement of the message in flight is not the page talking.
-  if (size > kLargestControlMessage || !(*found)->pacing.acknowledge()) {
+  // Anything but the acknowledgement of the message in flight, once sent, is
+  // not the page talking.
+  if (size > kLargestControlMessage || (*found)->waiting || !(*found)->pacing.acknowledge()) {
     dispose(socket, QStringLiteral("Only the acknowledgement of a frame may be sent."));
     return;
   }

@@ -3,7 +3,9 @@
 // of the picture, brought up to date where each frame changed it, so that a
 // browser that joins, or catches up after a stall, is sent pixels the frame
 // loop no longer lends. Each browser is paced on its own (client_pacing.h);
-// a part of the picture that several browsers want alike is encoded once.
+// a part of the picture that several browsers want alike is encoded once,
+// off the frame loop's thread (part_encoder.h). A message waiting for its
+// parts to be encoded is in flight for its browser's pacing.
 
 #include <QImage>
 #include <QObject>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/web/client_pacing.h"
+#include "app/web/part_encoder.h"
 #include "display/qt/finished_frame.h"
 
 class QWebSocket;
@@ -42,8 +45,12 @@ class BrowserStream : public QObject, public FrameOutput {
 
  private:
   struct Client;
+  struct EncodedPng;
+  struct Message;
 
   void sendWhatIsDue(Client& client);
+  // Sends each message whose parts are all encoded by now.
+  void sendEncodedMessages();
   void secondPassed();
   void takeControlMessage(QWebSocket* socket, qsizetype size);
   // Stops feeding the browser of `socket`; closes it, with the reason, when given.
@@ -55,10 +62,13 @@ class BrowserStream : public QObject, public FrameOutput {
   int opacity_ = kOpaque;
   bool stale_ = false;
   std::vector<std::unique_ptr<Client>> clients_;
-  // The parts encoded since the picture last changed: browsers that keep
-  // pace want the same ones, and those catching up many of them.
-  std::map<std::array<int, 4>, QByteArray> encodedParts_;
+  // The parts of the picture as it is now, encoded or being encoded:
+  // browsers that keep pace want the same ones, and those catching up many
+  // of them. A message holds its own parts when the picture moves on.
+  std::map<std::array<int, 4>, std::shared_ptr<const EncodedPng>> encodedParts_;
   QTimer everySecond_;
+  // Last: destroyed first, so no encoding comes back to a stream half gone.
+  PartEncoder encoder_;
 };
 
 }  // namespace mfi
