@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/web/frame_message.h"
+#include "app/web/png_writer.h"
 
 namespace mfi {
 
@@ -26,7 +26,7 @@ void PartEncoder::encode(std::vector<QImage> tiles, Encoded encoded) {
   QMetaObject::invokeMethod(&worker_, [this, handed] {
     std::vector<QByteArray> pngs;
     pngs.reserve(handed->size());
-    for (const QImage& tile : *handed) pngs.push_back(EncodeFramePart(tile, tile.rect()));
+    for (const QImage& tile : *handed) pngs.push_back(EncodeOpaquePng(tile));
     handed->clear();
     QMetaObject::invokeMethod(
         this, [this, pngs = std::move(pngs)]() mutable { deliver(std::move(pngs)); }, Qt::QueuedConnection);

@@ -25,7 +25,7 @@ class PartEncoder : public QObject {
   PartEncoder();
   ~PartEncoder() override;
 
-  // Encodes each of `tiles` (opaque 32-bit images owned by no one else) and
+  // Encodes each of `tiles` (opaque images owned by no one else) and
   // calls `encoded` with their PNGs, in the same order, from the event loop.
   void encode(std::vector<QImage> tiles, Encoded encoded);
 
