@@ -16,6 +16,7 @@ namespace {
 // stayed quiet this long.
 constexpr int kCloseGraceMs = 2000;
 constexpr int kSecondMs = 1000;
+constexpr int kBatchesAhead = 2;
 
 void closeAndDispose(QWebSocket* socket, QWebSocketProtocol::CloseCode code, const QString& reason) {
   socket->disconnect();
@@ -75,7 +76,28 @@ BrowserStream::~BrowserStream() {
   for (const auto& client : clients_) client->socket->disconnect(this);
 }
 
+void BrowserStream::drawn(const FinishedFrame& frame) {
+  takeFrame(frame);
+  frameTaken_ = true;
+  // An encoder that falls behind the frames is not given more to do ahead:
+  // what it holds stays bounded, and browsers are then sent what they ask for.
+  if (encoder_.batchesWaiting() >= kBatchesAhead) return;
+  std::vector<QRect> wanted;
+  for (const auto& client : clients_) {
+    if (!client->pacing.keepsPace() || client->waiting) continue;
+    const std::vector<QRect> rects = FrameMessageParts(client->pacing.pending(), picture_.size());
+    wanted.insert(wanted.end(), rects.begin(), rects.end());
+  }
+  partsOf(wanted);
+}
+
 void BrowserStream::show(const FinishedFrame& frame) {
+  if (!frameTaken_) takeFrame(frame);
+  frameTaken_ = false;
+  for (const auto& client : clients_) sendWhatIsDue(*client);
+}
+
+void BrowserStream::takeFrame(const FinishedFrame& frame) {
   QRegion changed = frame.changed;
   if (picture_.size() != frame.picture.size() || picture_.format() != frame.picture.format()) {
     picture_ = frame.picture.copy();
@@ -86,10 +108,7 @@ void BrowserStream::show(const FinishedFrame& frame) {
   if (!changed.isEmpty()) encodedParts_.clear();
   opacity_ = frame.opacity;
   stale_ = frame.stale;
-  for (const auto& client : clients_) {
-    client->pacing.frameFinished(changed, opacity_, stale_);
-    sendWhatIsDue(*client);
-  }
+  for (const auto& client : clients_) client->pacing.frameFinished(changed, opacity_, stale_);
 }
 
 void BrowserStream::secondPassed() {
@@ -132,9 +151,16 @@ void BrowserStream::sendWhatIsDue(Client& client) {
   const std::optional<StreamUpdate> update = client.pacing.takeUpdate();
   if (!update) return;
   Message message{*update, picture_.size(), FrameMessageParts(update->area, picture_.size()), {}};
+  message.pngs = partsOf(message.rects);
+  client.waiting = std::move(message);
+  sendEncodedMessages();
+}
+
+std::vector<std::shared_ptr<const BrowserStream::EncodedPng>> BrowserStream::partsOf(const std::vector<QRect>& rects) {
+  std::vector<std::shared_ptr<const EncodedPng>> parts;
   std::vector<QImage> tiles;
   std::vector<std::shared_ptr<EncodedPng>> toEncode;
-  for (const QRect& rect : message.rects) {
+  for (const QRect& rect : rects) {
     std::shared_ptr<const EncodedPng>& part = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
     if (!part) {
       auto fresh = std::make_shared<EncodedPng>();
@@ -142,13 +168,11 @@ void BrowserStream::sendWhatIsDue(Client& client) {
       tiles.push_back(picture_.copy(rect));
       part = fresh;
     }
-    message.pngs.push_back(part);
+    parts.push_back(part);
   }
-  client.waiting = std::move(message);
-  if (tiles.empty()) {
-    sendEncodedMessages();
-    return;
-  }
+  // Batches are handed over before a frame's pause, at most kBatchesAhead
+  // waiting, and for a message taken, at most one a browser.
+  if (tiles.empty()) return parts;
   encoder_.encode(std::move(tiles), [this, toEncode = std::move(toEncode)](std::vector<QByteArray> pngs) {
     for (std::size_t n = 0; n < toEncode.size(); ++n) {
       toEncode[n]->png = std::move(pngs[n]);
@@ -156,6 +180,7 @@ void BrowserStream::sendWhatIsDue(Client& client) {
     }
     sendEncodedMessages();
   });
+  return parts;
 }
 
 void BrowserStream::sendEncodedMessages() {

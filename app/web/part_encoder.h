@@ -29,6 +29,9 @@ class PartEncoder : public QObject {
   // calls `encoded` with their PNGs, in the same order, from the event loop.
   void encode(std::vector<QImage> tiles, Encoded encoded);
 
+  // Batches handed over and not yet delivered.
+  int batchesWaiting() const { return static_cast<int>(waiting_.size()); }
+
  private:
   void deliver(std::vector<QByteArray> pngs);
 

@@ -35,7 +35,10 @@ class FrameSource : public QObject {
       }
     }
     picture = next;
-    stream_.show(FinishedFrame{picture, changed, kOpaque, false});
+    // As the frame loop hands it over, around the frame's pause.
+    const FinishedFrame frame{picture, changed, kOpaque, false};
+    stream_.drawn(frame);
+    stream_.show(frame);
   }
 
   QImage picture;
