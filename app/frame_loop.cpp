@@ -43,8 +43,9 @@ void FrameLoop::runFrame() {
   const QRegion changed = frame.error ? QRegion() : TakeChangedTiles(picture_, surface_.surface(), drawn);
   if (frame.opacity) opacity_ = *frame.opacity;
   if (!frame.error) stale_ = stale;
-  std::this_thread::sleep_until(pauseEnds);
   const FinishedFrame finished{picture_, changed, opacity_, stale_};
+  for (FrameOutput* output : outputs_) output->drawn(finished);
+  std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
   if (frame.error) report_.report(*frame.error);
 }

@@ -16,6 +16,7 @@ namespace {
 // stayed quiet this long.
 constexpr int kCloseGraceMs = 2000;
 constexpr int kSecondMs = 1000;
+constexpr int kBatchesAhead = 2;
 
 void closeAndDispose(QWebSocket* socket, QWebSocketProtocol::CloseCode code, const QString& reason) {
   socket->disconnect();
@@ -42,9 +43,28 @@ QString refusal(int clientLimit) {
 
 }  // namespace
 
+// A part's PNG, once the encoder has delivered it.
+struct BrowserStream::EncodedPng {
+  QByteArray png;
+  bool ready = false;
+};
+
+// A message taken from a browser's pacing, sent once its parts are encoded.
+struct BrowserStream::Message {
+  StreamUpdate update;
+  QSize picture;
+  std::vector<QRect> rects;
+  std::vector<std::shared_ptr<const EncodedPng>> pngs;
+
+  bool encoded() const {
+    return std::all_of(pngs.begin(), pngs.end(), [](const auto& part) { return part->ready; });
+  }
+};
+
 struct BrowserStream::Client {
   std::unique_ptr<QWebSocket> socket;
   ClientPacing pacing;
+  std::optional<Message> waiting;
 };
 
 BrowserStream::BrowserStream(int clientLimit) : clientLimit_(clientLimit) {
@@ -56,7 +76,28 @@ BrowserStream::~BrowserStream() {
   for (const auto& client : clients_) client->socket->disconnect(this);
 }
 
+void BrowserStream::drawn(const FinishedFrame& frame) {
+  takeFrame(frame);
+  frameTaken_ = true;
+  // An encoder that falls behind the frames is not given more to do ahead:
+  // what it holds stays bounded, and browsers are then sent what they ask for.
+  if (encoder_.batchesWaiting() >= kBatchesAhead) return;
+  std::vector<QRect> wanted;
+  for (const auto& client : clients_) {
+    if (!client->pacing.keepsPace() || client->waiting) continue;
+    const std::vector<QRect> rects = FrameMessageParts(client->pacing.pending(), picture_.size());
+    wanted.insert(wanted.end(), rects.begin(), rects.end());
+  }
+  partsOf(wanted);
+}
+
 void BrowserStream::show(const FinishedFrame& frame) {
+  if (!frameTaken_) takeFrame(frame);
+  frameTaken_ = false;
+  for (const auto& client : clients_) sendWhatIsDue(*client);
+}
+
+void BrowserStream::takeFrame(const FinishedFrame& frame) {
   QRegion changed = frame.changed;
   if (picture_.size() != frame.picture.size() || picture_.format() != frame.picture.format()) {
     picture_ = frame.picture.copy();
@@ -67,10 +108,7 @@ void BrowserStream::show(const FinishedFrame& frame) {
   if (!changed.isEmpty()) encodedParts_.clear();
   opacity_ = frame.opacity;
   stale_ = frame.stale;
-  for (const auto& client : clients_) {
-    client->pacing.frameFinished(changed, opacity_, stale_);
-    sendWhatIsDue(*client);
-  }
+  for (const auto& client : clients_) client->pacing.frameFinished(changed, opacity_, stale_);
 }
 
 void BrowserStream::secondPassed() {
@@ -112,20 +150,57 @@ void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
 void BrowserStream::sendWhatIsDue(Client& client) {
   const std::optional<StreamUpdate> update = client.pacing.takeUpdate();
   if (!update) return;
-  std::vector<EncodedPart> parts;
-  for (const QRect& rect : FrameMessageParts(update->area, picture_.size())) {
-    QByteArray& png = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
-    if (png.isEmpty()) png = EncodeFramePart(picture_, rect);
-    parts.push_back({rect, png});
+  Message message{*update, picture_.size(), FrameMessageParts(update->area, picture_.size()), {}};
+  message.pngs = partsOf(message.rects);
+  client.waiting = std::move(message);
+  sendEncodedMessages();
+}
+
+std::vector<std::shared_ptr<const BrowserStream::EncodedPng>> BrowserStream::partsOf(const std::vector<QRect>& rects) {
+  std::vector<std::shared_ptr<const EncodedPng>> parts;
+  std::vector<QImage> tiles;
+  std::vector<std::shared_ptr<EncodedPng>> toEncode;
+  for (const QRect& rect : rects) {
+    std::shared_ptr<const EncodedPng>& part = encodedParts_[{rect.x(), rect.y(), rect.width(), rect.height()}];
+    if (!part) {
+      auto fresh = std::make_shared<EncodedPng>();
+      toEncode.push_back(fresh);
+      tiles.push_back(picture_.copy(rect));
+      part = fresh;
+    }
+    parts.push_back(part);
   }
-  client.socket->sendBinaryMessage(FrameMessage(picture_.size(), parts, update->opacity, update->stale));
+  // Batches are handed over before a frame's pause, at most kBatchesAhead
+  // waiting, and for a message taken, at most one a browser.
+  if (tiles.empty()) return parts;
+  encoder_.encode(std::move(tiles), [this, toEncode = std::move(toEncode)](std::vector<QByteArray> pngs) {
+    for (std::size_t n = 0; n < toEncode.size(); ++n) {
+      toEncode[n]->png = std::move(pngs[n]);
+      toEncode[n]->ready = true;
+    }
+    sendEncodedMessages();
+  });
+  return parts;
+}
+
+void BrowserStream::sendEncodedMessages() {
+  for (const auto& client : clients_) {
+    if (!client->waiting || !client->waiting->encoded()) continue;
+    const Message& message = *client->waiting;
+    std::vector<EncodedPart> parts;
+    parts.reserve(message.rects.size());
+    for (std::size_t n = 0; n < message.rects.size(); ++n) parts.push_back({message.rects[n], message.pngs[n]->png});
+    client->socket->sendBinaryMessage(FrameMessage(message.picture, parts, message.update.opacity, message.update.stale));
+    client->waiting.reset();
+  }
 }
 
 void BrowserStream::takeControlMessage(QWebSocket* socket, qsizetype size) {
   const auto found = findClient(socket);
   if (found == clients_.end()) return;
-  // Anything but the acknowledgement of the message in flight is not the page talking.
-  if (size > kLargestControlMessage || !(*found)->pacing.acknowledge()) {
+  // Anything but the acknowledgement of the message in flight, once sent, is
+  // not the page talking.
+  if (size > kLargestControlMessage || (*found)->waiting || !(*found)->pacing.acknowledge()) {
     dispose(socket, QStringLiteral("Only the acknowledgement of a frame may be sent."));
     return;
   }

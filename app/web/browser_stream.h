@@ -3,7 +3,12 @@
 // of the picture, brought up to date where each frame changed it, so that a
 // browser that joins, or catches up after a stall, is sent pixels the frame
 // loop no longer lends. Each browser is paced on its own (client_pacing.h);
-// a part of the picture that several browsers want alike is encoded once.
+// a part of the picture that several browsers want alike is encoded once,
+// off the frame loop's thread (part_encoder.h). The frame loop holds its
+// thread through each frame's pause, so the parts a browser keeping pace
+// will want are encoded during the pause, ready when the frame is shown or
+// the browser's acknowledgement is read. A message waiting for its parts to
+// be encoded is in flight for its browser's pacing.
 
 #include <QImage>
 #include <QObject>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "app/web/client_pacing.h"
+#include "app/web/part_encoder.h"
 #include "display/qt/finished_frame.h"
 
 class QWebSocket;
@@ -32,6 +38,7 @@ class BrowserStream : public QObject, public FrameOutput {
   explicit BrowserStream(int clientLimit);
   ~BrowserStream() override;
 
+  void drawn(const FinishedFrame& frame) override;
   void show(const FinishedFrame& frame) override;
 
   // Feeds a browser that opened the stream from now on; past the limit it is
@@ -42,8 +49,16 @@ class BrowserStream : public QObject, public FrameOutput {
 
  private:
   struct Client;
+  struct EncodedPng;
+  struct Message;
 
+  void takeFrame(const FinishedFrame& frame);
+  // The PNGs of `rects` of the picture as it is now; those not encoded yet
+  // are handed to the encoder, in one batch.
+  std::vector<std::shared_ptr<const EncodedPng>> partsOf(const std::vector<QRect>& rects);
   void sendWhatIsDue(Client& client);
+  // Sends each message whose parts are all encoded by now.
+  void sendEncodedMessages();
   void secondPassed();
   void takeControlMessage(QWebSocket* socket, qsizetype size);
   // Stops feeding the browser of `socket`; closes it, with the reason, when given.
@@ -54,11 +69,16 @@ class BrowserStream : public QObject, public FrameOutput {
   QImage picture_;
   int opacity_ = kOpaque;
   bool stale_ = false;
+  // The last frame was taken before its pause; its show only sends.
+  bool frameTaken_ = false;
   std::vector<std::unique_ptr<Client>> clients_;
-  // The parts encoded since the picture last changed: browsers that keep
-  // pace want the same ones, and those catching up many of them.
-  std::map<std::array<int, 4>, QByteArray> encodedParts_;
+  // The parts of the picture as it is now, encoded or being encoded:
+  // browsers that keep pace want the same ones, and those catching up many
+  // of them. A message holds its own parts when the picture moves on.
+  std::map<std::array<int, 4>, std::shared_ptr<const EncodedPng>> encodedParts_;
   QTimer everySecond_;
+  // Last: destroyed first, so no encoding comes back to a stream half gone.
+  PartEncoder encoder_;
 };
 
 }  // namespace mfi

@@ -4,6 +4,7 @@ namespace mfi {
 
 void ClientPacing::frameFinished(const QRegion& changed, int opacity, bool stale) {
   pending_ += changed;
+  if (inFlight_) ++framesInFlight_;
   opacity_ = opacity;
   stale_ = stale;
 }
@@ -24,6 +25,7 @@ bool ClientPacing::acknowledge() {
   if (!inFlight_) return false;
   inFlight_ = false;
   secondsInFlight_ = 0;
+  framesInFlight_ = 0;
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include "app/web/frame_message.h"
 
-#include <QBuffer>
-
 #include <algorithm>
 
 namespace mfi {
@@ -11,9 +9,6 @@ namespace {
 // a band of rows. At most 8 x 21 parts for the whole picture.
 constexpr int kCellWidth = 128;
 constexpr int kCellHeight = 32;
-// Qt's PNG writer turns quality 80 into zlib's level 1: level 4 saved
-// nothing on the demo flight, and parts are encoded in the frame's time.
-constexpr int kPngQuality = 80;
 
 void appendU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xFF)); }
 
@@ -42,16 +37,6 @@ std::vector<QRect> FrameMessageParts(const QRegion& area, QSize picture) {
     }
   }
   return parts;
-}
-
-QByteArray EncodeFramePart(const QImage& picture, const QRect& part) {
-  // The picture is opaque: three channels say all of it.
-  const QImage pixels = picture.copy(part).convertToFormat(QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  pixels.save(&buffer, "PNG", kPngQuality);
-  return png;
 }
 
 QByteArray FrameMessage(QSize picture, const std::vector<EncodedPart>& parts, int opacity, bool stale) {

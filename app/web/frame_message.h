@@ -20,7 +20,6 @@
 // Parts never overlap and lie inside the picture.
 
 #include <QByteArray>
-#include <QImage>
 #include <QRegion>
 
 #include <cstdint>
@@ -38,9 +37,6 @@ inline constexpr int kFramePartHeaderBytes = 12;
 // larger parts than the area's own rectangles compress better and cost a
 // browser fewer decodes.
 std::vector<QRect> FrameMessageParts(const QRegion& area, QSize picture);
-
-// One part of `picture` (a 32-bit opaque image) as a lossless PNG.
-QByteArray EncodeFramePart(const QImage& picture, const QRect& part);
 
 // A part, placed, with its PNG.
 struct EncodedPart {

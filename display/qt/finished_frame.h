@@ -26,6 +26,10 @@ struct FinishedFrame {
 class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
+  // Called on the GUI thread once per frame, in frame order, before the
+  // frame's pause with the frame `show` will be given after it: an output
+  // may start there work that takes time, to be done when the frame is shown.
+  virtual void drawn(const FinishedFrame& /*frame*/) {}
   // Called on the GUI thread once per frame, in frame order.
   virtual void show(const FinishedFrame& frame) = 0;
 };

@@ -35,7 +35,10 @@ class FrameSource : public QObject {
       }
     }
     picture = next;
-    stream_.show(FinishedFrame{picture, changed, kOpaque, false});
+    // As the frame loop hands it over, around the frame's pause.
+    const FinishedFrame frame{picture, changed, kOpaque, false};
+    stream_.drawn(frame);
+    stream_.show(frame);
   }
 
   QImage picture;
@@ -225,6 +228,23 @@ TEST_F(Stream, ABrowserThatSaysMoreThanAnAcknowledgementIsClosed) {
   frames.runFrame();
   ASSERT_TRUE(spinUntil([&] { return quiet.messages.size() == 2; }));
   EXPECT_FALSE(quiet.closed);
+}
+
+TEST_F(Stream, GoesSafelyWhileItsPartsAreBeingEncoded) {
+  serve();
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  BrowserStandIn browser(port_);
+  ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == 1; }));
+  // A whole new picture, the longest encoding there is, and the stream gone
+  // before it can be sent.
+  const QImage next = MovingPicture(1000).mirrored();
+  stream_->show(FinishedFrame{next, next.rect(), kOpaque, false});
+  server_.reset();
+  stream_.reset();
+  EXPECT_TRUE(spinUntil([&] { return browser.closed; }));
+  spinFor(200ms);
+  EXPECT_EQ(browser.messages.size(), 1u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/web/frame_message.h"
+#include "app/web/png_writer.h"
 
 namespace mfi::test {
 
@@ -48,7 +49,7 @@ inline qsizetype U32(const QByteArray& bytes, qsizetype at) {
 // The message for `area` of `picture`, as the stream makes it.
 inline QByteArray EncodeFrameMessage(const QImage& picture, const QRegion& area, int opacity, bool stale) {
   std::vector<EncodedPart> parts;
-  for (const QRect& rect : FrameMessageParts(area, picture.size())) parts.push_back({rect, EncodeFramePart(picture, rect)});
+  for (const QRect& rect : FrameMessageParts(area, picture.size())) parts.push_back({rect, EncodeOpaquePng(picture.copy(rect))});
   return FrameMessage(picture.size(), parts, opacity, stale);
 }
 
