@@ -58,8 +58,8 @@ grep -q "Range check error" "$work/errors" || fail "the error is not reported on
 [ "$(identify -format '%w x %h' "$work/page.png")" = "1024 x 650" ] || fail "PNG size"
 
 # --stale draws the mark the display draws when telemetry stops, over the same page.
-"$render" --line "$(line 1 0 1)" --stale --ops >"$work/ops"
+"${render[@]}" --line "$(line 1 0 1)" --stale --ops >"$work/ops"
 grep -q '"text":"НЕТ ДАННЫХ"' "$work/ops" || fail "--stale draws no mark"
-"$render" --line "$(line 1 0 1)" --frames 2 --stale --png "$work/stale.png"
+"${render[@]}" --line "$(line 1 0 1)" --frames 2 --stale --png "$work/stale.png"
 [ "$(compare -metric AE "$work/page.png" "$work/stale.png" null: 2>&1 || true)" != 0 ] || fail "--stale changes no pixel"
 echo "render_test: passed"
