@@ -138,25 +138,25 @@ TEST_F(Stream, ABrowserGetsTheWholePictureThenTheChangesExactly) {
   FrameSource frames(*stream_);
   frames.runFrame();
   BrowserStandIn browser(port_);
-  ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return browser.pictures.size() == 1; }));
   QImage shown;
-  const std::optional<ReadMessage> first = ReadFrameMessage(browser.messages[0]);
+  const std::optional<ReadMessage> first = ReadFrameMessage(browser.pictures[0]);
   ASSERT_TRUE(first);
   Apply(*first, shown);
   EXPECT_EQ(shown, InRgb(frames.picture));
   for (int n = 0; n < 5; ++n) {
     frames.runFrame();
-    ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == static_cast<std::size_t>(n + 2); }));
-    const std::optional<ReadMessage> change = ReadFrameMessage(browser.messages.back());
+    ASSERT_TRUE(spinUntil([&] { return browser.pictures.size() == static_cast<std::size_t>(n + 2); }));
+    const std::optional<ReadMessage> change = ReadFrameMessage(browser.pictures.back());
     ASSERT_TRUE(change);
     EXPECT_LT(change->parts.size(), first->parts.size());
     Apply(*change, shown);
     EXPECT_EQ(shown, InRgb(frames.picture)) << "frame " << frames.frames;
   }
-  // A frame that changes nothing sends nothing.
+  // A frame that changes nothing sends no pixels.
   stream_->show(FinishedFrame{frames.picture, QRegion(), kOpaque, false});
   spinFor(300ms);
-  EXPECT_EQ(browser.messages.size(), 6u);
+  EXPECT_EQ(browser.pictures.size(), 6u);
 }
 
 TEST_F(Stream, AStalledBrowserGetsOneMergedCatchUpAndHoldsUpNothing) {
@@ -165,7 +165,7 @@ TEST_F(Stream, AStalledBrowserGetsOneMergedCatchUpAndHoldsUpNothing) {
   frames.runFrame();
   BrowserStandIn stalled(port_);
   BrowserStandIn brisk(port_);
-  ASSERT_TRUE(spinUntil([&] { return stalled.messages.size() == 1 && brisk.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return stalled.pictures.size() == 1 && brisk.pictures.size() == 1; }));
   stalled.held = true;
   frames.runFrame();
   ASSERT_TRUE(spinUntil([&] { return stalled.messages.size() == 2; }));
@@ -200,7 +200,7 @@ TEST_F(Stream, TheBrowserPastTheLimitIsToldWhy) {
   frames.runFrame();
   BrowserStandIn first(port_);
   BrowserStandIn second(port_);
-  ASSERT_TRUE(spinUntil([&] { return first.messages.size() == 1 && second.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return first.pictures.size() == 1 && second.pictures.size() == 1; }));
   BrowserStandIn third(port_);
   ASSERT_TRUE(spinUntil([&] { return third.closed; }));
   EXPECT_TRUE(third.messages.empty());
@@ -210,7 +210,7 @@ TEST_F(Stream, TheBrowserPastTheLimitIsToldWhy) {
   second.socket.close();
   ASSERT_TRUE(spinUntil([&] { return stream_->clientCount() == 1; }));
   BrowserStandIn fourth(port_);
-  ASSERT_TRUE(spinUntil([&] { return fourth.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return fourth.pictures.size() == 1; }));
 }
 
 TEST_F(Stream, ABrowserThatSaysMoreThanAnAcknowledgementIsClosed) {
@@ -221,14 +221,14 @@ TEST_F(Stream, ABrowserThatSaysMoreThanAnAcknowledgementIsClosed) {
   BrowserStandIn talker(port_);
   BrowserStandIn flooder(port_);
   BrowserStandIn wrongPath(port_, QStringLiteral("/elsewhere"));
-  ASSERT_TRUE(spinUntil([&] { return quiet.messages.size() == 1 && talker.messages.size() == 1 && flooder.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return quiet.pictures.size() == 1 && talker.pictures.size() == 1 && flooder.pictures.size() == 1; }));
   ASSERT_TRUE(spinUntil([&] { return wrongPath.closed; }));
   talker.socket.sendBinaryMessage(QByteArray(64 * 1024, 'x'));
   for (int n = 0; n < 1000; ++n) flooder.acknowledge();
   ASSERT_TRUE(spinUntil([&] { return talker.closed && flooder.closed; }));
   EXPECT_EQ(stream_->clientCount(), 1);
   frames.runFrame();
-  ASSERT_TRUE(spinUntil([&] { return quiet.messages.size() == 2; }));
+  ASSERT_TRUE(spinUntil([&] { return quiet.pictures.size() == 2; }));
   EXPECT_FALSE(quiet.closed);
 }
 
@@ -237,7 +237,7 @@ TEST_F(Stream, GoesSafelyWhileItsPartsAreBeingEncoded) {
   FrameSource frames(*stream_);
   frames.runFrame();
   BrowserStandIn browser(port_);
-  ASSERT_TRUE(spinUntil([&] { return browser.messages.size() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return browser.pictures.size() == 1; }));
   // A whole new picture, the longest encoding there is, and the stream gone
   // before it can be sent.
   const QImage next = MovingPicture(1000).mirrored();
@@ -246,7 +246,7 @@ TEST_F(Stream, GoesSafelyWhileItsPartsAreBeingEncoded) {
   stream_.reset();
   EXPECT_TRUE(spinUntil([&] { return browser.closed; }));
   spinFor(200ms);
-  EXPECT_EQ(browser.messages.size(), 1u);
+  EXPECT_EQ(browser.pictures.size(), 1u);
 }
 
 }  // namespace

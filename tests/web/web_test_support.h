@@ -136,6 +136,8 @@ class BrowserStandIn : public QObject {
   explicit BrowserStandIn(quint16 port, const QString& path = QStringLiteral("/stream")) {
     connect(&socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& bytes) {
       messages.push_back(bytes);
+      const std::optional<ReadMessage> read = ReadFrameMessage(bytes);
+      if (read && !read->parts.empty()) pictures.push_back(bytes);
       if (!held) acknowledge();
     });
     connect(&socket, &QWebSocket::disconnected, this, [this] { closed = true; });
@@ -146,6 +148,9 @@ class BrowserStandIn : public QObject {
 
   QWebSocket socket;
   std::vector<QByteArray> messages;
+  // Those of the messages that carry pixels: not the keep-alives, which a
+  // second without a change brings.
+  std::vector<QByteArray> pictures;
   bool held = false;
   bool closed = false;
 };
