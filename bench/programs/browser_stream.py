@@ -31,20 +31,13 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "browser"))
 from devtools_pipe import HeadlessChromium  # noqa: E402
+from loopback import free_port  # noqa: E402
 
 SPAN_SECONDS = 20
 DEMO_SECONDS = int(os.environ.get("MFI_BENCH_DEMO_SECONDS", "45"))
 WARM_UP_SECONDS = 3
 LATENCY_SAMPLES = 100
 LATENCY_GAP = 0.3
-
-
-def free_port(kind):
-    probe = socket.socket(socket.AF_INET, kind)
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return port
 
 
 class StreamClient:

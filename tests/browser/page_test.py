@@ -26,6 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools_pipe import HeadlessChromium  # noqa: E402
+from loopback import free_port  # noqa: E402
 
 STEP_TIMEOUT = 90
 SETTINGS = "0\r\n0\r\n1024\r\n1\r\nudp\r\n"
@@ -41,14 +42,6 @@ def with_load(line, load):
 
 PULL = with_load(CRUISE.replace("-18.6", "-62.0"), "7.5")
 LEVEL = "3000 550 85 0 0 0 3 1 0 0.6 0 0 90 45 20 0 760 0 0 0 85 600 600 1800 1200 160 12000 0.5 0 1 $"
-
-
-def free_port(kind):
-    probe = socket.socket(socket.AF_INET, kind)
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return port
 
 
 class Sender:
