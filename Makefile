@@ -77,7 +77,7 @@ arm64: configure-display
 # The shipped FlightGear connector against the real FlightGear (installs it: 2.6 GB).
 e2e-flightgear: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send mfi-render
-	bash scripts/e2e_flightgear.sh $(BUILD)
+	FLIGHT=$(FLIGHT) bash scripts/e2e_flightgear.sh $(BUILD)
 
 clean:
 	rm -rf build

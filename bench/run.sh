@@ -61,11 +61,17 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 step parse telemetry
 step frame env QT_QPA_PLATFORM=offscreen "$build/bench/frame_bench"
 step frame_callgrind frame_instructions
+# The recorded real flight (bench/flights/): nearly every value moves a little in every line.
+flight=$out/flightgear_tour.log
+gzip -dc "$bench/flights/flightgear_tour.log.gz" >"$flight"
 step latency bash "$bench/programs/latency.sh" "$build"
+step flight_latency bash "$bench/programs/latency.sh" "$build" "$flight"
 step cpu bash "$bench/programs/display_cpu.sh" "$build"
+step flight_cpu bash "$bench/programs/display_cpu.sh" "$build" "$flight"
 step display_callgrind bash "$bench/programs/display_instructions.sh" "$build"
+step flight_callgrind bash "$bench/programs/display_instructions.sh" "$build" "$flight"
 step pace bash "$bench/programs/display_pace.sh" "$build"
-step browsers python3 "$bench/programs/browser_stream.py" "$build"
+step browsers python3 "$bench/programs/browser_stream.py" "$build" "$flight"
 step load load_tests
 step dcs lua5.1 "$bench/dcs/export_hooks.lua"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -97,19 +103,27 @@ row "frame: CPU median / p95 (ms)" "$(round "$frame_median" 2) / $(round "$(figu
 row "  copy floor median / p95 (ms)" "$(round "$(figure frame floor_median)" 2) / $(round "$(figure frame floor_p95)" 2)" "" ""
 row "  frame / floor (medians)" "$(round "$frame_ratio" 1)x" "<= 10x" "$(verdict "$frame_ratio" 10)"
 row "  instructions a frame (callgrind)" "$(round "$(figure frame_callgrind instructions_per_frame)" 2) M" "" ""
-latency_p95=$(figure latency latency_p95)
-row "latency: median / p95 / max (ms)" \
-  "$(round "$(figure latency latency_median)" 1) / $(round "$latency_p95" 1) / $(round "$(figure latency latency_max)" 1)" \
-  "p95 <= 70" "$(verdict "$latency_p95" 70)"
+# both STEP_OF_DEMO STEP_OF_FLIGHT KEY [DIGITS]: "demo / flight".
+both() { echo "$(round "$(figure "$1" "$3")" "${4:-1}") / $(round "$(figure "$2" "$3")" "${4:-1}")"; }
+most() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else print (a + 0 > b + 0 ? a : b)}'; }
+echo "demo: mfi-send --demo at 60 lines/s; flight: bench/flights/flightgear_tour.log.gz, a real FlightGear flight at 60 lines/s"
+latency_p95=$(most "$(figure latency latency_p95)" "$(figure flight_latency latency_p95)")
+row "latency median, demo / flight (ms)" "$(both latency flight_latency latency_median)" "" ""
+row "  p95 (ms)" "$(both latency flight_latency latency_p95)" "p95 <= 70" "$(verdict "$latency_p95" 70)"
+row "  max (ms)" "$(both latency flight_latency latency_max)" "" ""
 cpu=$(figure cpu cpu_percent)
-row "display CPU, 60 lines/s, 30 s (% of a core)" \
+flight_cpu=$(figure flight_cpu cpu_percent)
+row "display CPU, 30 s, demo (% of a core)" \
   "$cpu (thirds $(figure cpu cpu_percent_thirds_least)-$(figure cpu cpu_percent_thirds_most))" "<= 15" "$(verdict "$cpu" 15)"
-row "  at frames a second" "$(figure cpu frames_per_second)" "" ""
-row "  CPU a frame (ms)" "$(figure cpu cpu_per_frame)" "" ""
+row "  flight (% of a core)" \
+  "$flight_cpu (thirds $(figure flight_cpu cpu_percent_thirds_least)-$(figure flight_cpu cpu_percent_thirds_most))" \
+  "<= 4" "$(verdict "$flight_cpu" 4)"
+row "  frames a second, demo / flight" "$(both cpu flight_cpu frames_per_second)" "" ""
+row "  CPU a frame, demo / flight (ms)" "$(both cpu flight_cpu cpu_per_frame 2)" "" ""
 row "  without telemetry (% of a core)" "$(figure cpu idle.cpu_percent)" "" ""
-row "  instructions a frame, whole display" "$(round "$(figure display_callgrind instructions_per_frame)" 2) M" "" ""
-row "  pixels sent to X a frame" "$(figure cpu pixels_sent_per_frame)" "" ""
-row "  X server CPU beside it (% of a core)" "$(figure cpu xserver_cpu_percent)" "" ""
+row "  instructions a frame, demo / flight" "$(both display_callgrind flight_callgrind instructions_per_frame 2) M" "" ""
+row "  pixels sent to X a frame, demo / flight" "$(both cpu flight_cpu pixels_sent_per_frame 0)" "" ""
+row "  X server CPU beside it, demo / flight (%)" "$(both cpu flight_cpu xserver_cpu_percent)" "" ""
 peak=$(figure cpu peak_rss)
 row "display peak RSS (MB)" "$peak" "<= 120" "$(verdict "$peak" 120)"
 for condition in front covered unfocused minimised; do
@@ -123,22 +137,23 @@ row "  frames that send: median / p95 (us)" \
   "$(round "$(figure dcs listening.sending_frame.median)" 1) / $(round "$(figure dcs listening.sending_frame.p95)" 1)" "" ""
 row "  no display: median / sending median (us)" \
   "$(round "$(figure dcs no_display.frame.median)" 1) / $(round "$(figure dcs no_display.sending_frame.median)" 1)" "" ""
-row "browsers: bytes a second each, demo 1 / 8 (kB/s)" \
-  "$(figure browsers demo.bytes_per_second_per_browser_1) / $(figure browsers demo.bytes_per_second_per_browser_8)" \
-  "<= 300" "$(verdict "$(figure browsers demo.bytes_per_second_per_browser_1)" 300)"
-row "  still picture (B/s)" "$(figure browsers still.bytes_per_second_per_browser)" "" ""
+for name in demo flight; do
+  row "browsers, $name: bytes a second each, 1 / 8 (kB/s)" \
+    "$(figure browsers $name.bytes_per_second_per_browser_1) / $(figure browsers $name.bytes_per_second_per_browser_8)" \
+    "<= 300" "$(verdict "$(figure browsers $name.bytes_per_second_per_browser_1)" 300)"
+  cpu0=$(figure browsers $name.cpu_percent_0)
+  cpu8=$(figure browsers $name.cpu_percent_8)
+  row "  display CPU, 0 / 1 / 8 browsers (%)" "$cpu0 / $(figure browsers $name.cpu_percent_1) / $cpu8" "" ""
+  row "  display frames a second, 0 / 1 / 8 browsers" \
+    "$(figure browsers $name.frames_per_second_0) / $(figure browsers $name.frames_per_second_1) / $(figure browsers $name.frames_per_second_8)" "" ""
+  each=$(awk -v a="$cpu0" -v b="$cpu8" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2f", (b - a) / 8}')
+  row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.5" "$(verdict "$each" 0.5)"
+done
+row "browsers, still picture (B/s)" "$(figure browsers still.bytes_per_second_per_browser)" "" ""
 browser_p95=$(figure browsers latency_p95)
 row "  UDP line to canvas: median / p95 / max (ms)" \
   "$(round "$(figure browsers latency_median)" 1) / $(round "$browser_p95" 1) / $(round "$(figure browsers latency_max)" 1)" \
   "p95 <= 100" "$(verdict "$browser_p95" 100)"
-cpu0=$(figure browsers demo.cpu_percent_0)
-cpu1=$(figure browsers demo.cpu_percent_1)
-cpu8=$(figure browsers demo.cpu_percent_8)
-row "  display CPU, 0 / 1 / 8 browsers (%)" "$cpu0 / $cpu1 / $cpu8" "" ""
-row "  display frames a second, 0 / 1 / 8 browsers" \
-  "$(figure browsers demo.frames_per_second_0) / $(figure browsers demo.frames_per_second_1) / $(figure browsers demo.frames_per_second_8)" "" ""
-each=$(awk -v a="$cpu0" -v b="$cpu8" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2f", (b - a) / 8}')
-row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.5" "$(verdict "$each" 0.5)"
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 

@@ -4,6 +4,10 @@
 # receive with mfi-send --record, and compares every field with FlightGear's
 # own property values, logged at the same moments through a second output.
 #   scripts/e2e_flightgear.sh [BUILD_DIR] [OUT_DIR]
+#   FLIGHT=tour scripts/e2e_flightgear.sh ...
+# FLIGHT=check (the default) flies 85 s at 30 lines a second; FLIGHT=tour
+# flies five minutes at 60 lines a second, with turns, a climb, a descent and
+# the throttle moved, as the benchmarks' recorded flight (bench/flights/).
 # Installs the flightgear package when it is missing (2.6 GB; needs root).
 # Prints the largest difference per field; exits 1 when one is beyond its
 # tolerance. OUT_DIR keeps the recording (line.log), FlightGear's values
@@ -25,7 +29,11 @@ fgfs=$(command -v fgfs || echo /usr/games/fgfs)
 
 # The flight: between San Francisco and Oakland at 4000 ft, ADF on the KANAN
 # NDB (335 kHz), NAV1 and the DME on the Oakland VORTAC (116.80).
-seconds=85
+case "${FLIGHT:-check}" in
+  check) seconds=85; rate=30 ;;
+  tour) seconds=300; rate=60 ;;
+  *) echo "FLIGHT is check or tour, not ${FLIGHT}"; exit 2 ;;
+esac
 port=$((20500 + RANDOM % 400))
 work=$(mktemp -d /tmp/e2e_flightgear_data.XXXXXX)
 mkdir -p "$work/data/Protocol" "$work/flight"
@@ -83,16 +91,35 @@ cat >"$work/flight/addon-metadata.xml" <<'EOF'
 <version type="string">1.0.0</version></addon></PropertyList>
 EOF
 cat >"$work/flight/addon-main.nas" <<EOF
-# From [seconds]: the pitch and bank held, the rudder and the flaps.
-var plan = [
-    [0,  2,   0, 0,   0],
-    [8,  3, -25, 0,   0],
-    [24, 2,   0, 0,   0],
-    [30, 2,   0, 0.6, 0],
-    [38, 2,   0, 0,   0.5],
-    [46, 4,  30, 0,   0.5],
-    [60, 2,   0, 0,   0.5],
-];
+# From [seconds]: the pitch and bank held, the rudder, the flaps and the throttle.
+var plans = {
+  check: [
+    [0,  2,   0, 0,   0,   0.8],
+    [8,  3, -25, 0,   0,   0.8],
+    [24, 2,   0, 0,   0,   0.8],
+    [30, 2,   0, 0.6, 0,   0.8],
+    [38, 2,   0, 0,   0.5, 0.8],
+    [46, 4,  30, 0,   0.5, 0.8],
+    [60, 2,   0, 0,   0.5, 0.8],
+  ],
+  tour: [
+    [0,   2,   0, 0,   0,   0.8],
+    [15,  2, -30, 0,   0,   0.8],
+    [45,  2,   0, 0,   0,   0.8],
+    [55,  9,   0, 0,   0,   1.0],
+    [95,  9,  20, 0,   0,   1.0],
+    [120, 2,   0, 0,   0,   0.7],
+    [135, -5,  0, 0,   0,   0.3],
+    [170, -5, 25, 0,   0,   0.3],
+    [195, 1,   0, 0.5, 0,   0.6],
+    [205, 2,   0, 0,   0.5, 0.9],
+    [225, 3,  35, 0,   0.5, 0.9],
+    [255, 2,   0, 0,   0,   0.5],
+    [270, 6, -20, 0,   0,   1.0],
+    [290, 2,   0, 0,   0,   0.8],
+  ],
+};
+var plan = plans["${FLIGHT:-check}"];
 var start = nil;
 var clamp = func(x, limit) { return x > limit ? limit : (x < -limit ? -limit : x); };
 var fly = func {
@@ -107,7 +134,7 @@ var fly = func {
     setprop("/controls/flight/aileron", clamp(0.03 * (step[2] - bank), 0.5));
     setprop("/controls/flight/rudder", step[3]);
     setprop("/controls/flight/flaps", step[4]);
-    setprop("/controls/engines/engine[0]/throttle", 0.8);
+    setprop("/controls/engines/engine[0]/throttle", step[5]);
     # The Cessna's ADF starts in antenna mode, where the needle does not point.
     setprop("/instrumentation/adf/mode", "adf");
     if (now - start >= $seconds) fgcommand("exit");
@@ -135,8 +162,8 @@ echo "starting FlightGear (several minutes with software drawing)..."
 DISPLAY=$display DBUS_FATAL_WARNINGS=0 "$fgfs" \
   --data="$here/connectors/flightgear" --data="$work/data" \
   --addon="$here/connectors/flightgear" --addon="$work/flight" \
-  --generic=socket,out,30,127.0.0.1,$port,udp,zelvar-mfi \
-  --generic=file,out,30,"$out/truth.csv",zelvar-mfi-truth \
+  --generic=socket,out,$rate,127.0.0.1,$port,udp,zelvar-mfi \
+  --generic=file,out,$rate,"$out/truth.csv",zelvar-mfi-truth \
   --aircraft=c172p --lat=37.75 --lon=-122.30 --in-air --altitude=4000 --vc=100 --heading=30 \
   --adf1=335 --nav1=116.80 --dme=nav1 --timeofday=noon \
   --disable-terrasync --disable-real-weather-fetch --disable-sound --disable-ai-traffic \

@@ -3,7 +3,8 @@
 A headless display (`mfi --headless --web`) on loopback:
 - bytes a second per browser while nothing arrives (a still picture) and
   while the demo flight arrives at 60 lines a second (`mfi-send --demo`,
-  its first 45 s, the same stretch for each number of browsers);
+  its first 45 s, the same stretch for each number of browsers), and a
+  recorded flight if one is given;
 - the display's CPU (user + system of all its threads, /proc/PID/stat) and
   its frames a second (bench/probe/frame_probe.cpp) with 0, 1 and 8
   browsers during that stretch;
@@ -16,7 +17,9 @@ The browsers of the byte and CPU figures are stand-ins in this script: a
 WebSocket client each, which acknowledges every message as soon as it has it
 (as a page does once it has drawn it), so they are sent at least as much as
 real browsers are. Prints "key value unit" lines.
-Usage: browser_stream.py BUILD_DIR"""
+With a recorded flight given (the log mfi-send --record writes), its first
+45 s are measured the same way after the demo's.
+Usage: browser_stream.py BUILD_DIR [FLIGHT_LOG]"""
 
 import base64
 import os
@@ -177,6 +180,7 @@ def latency(work, web_port, udp_port):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    flight_log = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     work = tempfile.mkdtemp(prefix="mfi-browser-bench-")
     with open(os.path.join(work, "config.txt"), "w") as config:
         config.write("0\r\n0\r\n1024\r\n1\r\nudp\r\n")
@@ -187,7 +191,7 @@ def main():
         [os.path.join(build, "app", "mfi"), "--headless", "--web", f"127.0.0.1:{web_port}", "--udp-port", str(udp_port),
          "--tcp-port", str(tcp_port), "--config", os.path.join(work, "config.txt")],
         cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, **probe))
-    demo = None
+    sender = None
     clients = []
     try:
         time.sleep(3)
@@ -198,23 +202,28 @@ def main():
         print(f"still.bytes_per_second_per_browser {still:.0f} B/s")
         print(f"still.cpu_percent_1 {cpu:.2f} %")
 
-        # The same stretch of the demo flight for each number of browsers.
-        for count in (0, 1, 8):
-            for client in clients:
-                client.close()
-            clients = [StreamClient(web_port) for _ in range(count)]
-            time.sleep(WARM_UP_SECONDS)
-            demo = subprocess.Popen(
-                [os.path.join(build, "tools", "send", "mfi-send"), "--udp", "--port", str(udp_port), "--demo",
-                 "--rate", "60", "--seconds", str(DEMO_SECONDS + 5)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            cpu, frames, flying, messages = measure(pid, counts, clients, DEMO_SECONDS)
-            demo.wait()
-            demo = None
-            print(f"demo.cpu_percent_{count} {cpu:.2f} %")
-            print(f"demo.frames_per_second_{count} {frames:.1f} /s")
-            if count:
-                print(f"demo.bytes_per_second_per_browser_{count} {flying / 1000:.1f} kB/s")
-                print(f"demo.messages_per_second_per_browser_{count} {messages:.1f} /s")
+        # The same stretch of each flight for each number of browsers.
+        send = os.path.join(build, "tools", "send", "mfi-send")
+        flights = [("demo", ["--demo", "--rate", "60"])]
+        if flight_log:
+            flights.append(("flight", ["--replay", flight_log]))
+        for name, source in flights:
+            for count in (0, 1, 8):
+                for client in clients:
+                    client.close()
+                clients = [StreamClient(web_port) for _ in range(count)]
+                time.sleep(WARM_UP_SECONDS)
+                sender = subprocess.Popen([send, "--udp", "--port", str(udp_port), *source],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                cpu, frames, flying, messages = measure(pid, counts, clients, DEMO_SECONDS)
+                sender.terminate()
+                sender.wait()
+                sender = None
+                print(f"{name}.cpu_percent_{count} {cpu:.2f} %")
+                print(f"{name}.frames_per_second_{count} {frames:.1f} /s")
+                if count:
+                    print(f"{name}.bytes_per_second_per_browser_{count} {flying / 1000:.1f} kB/s")
+                    print(f"{name}.messages_per_second_per_browser_{count} {messages:.1f} /s")
         for client in clients:
             client.close()
         clients = []
@@ -229,9 +238,9 @@ def main():
     finally:
         for client in clients:
             client.close()
-        if demo:
-            demo.terminate()
-            demo.wait()
+        if sender:
+            sender.terminate()
+            sender.wait()
         display.terminate()
         display.wait()
 

@@ -9,11 +9,12 @@
 # frames and pictures a second, pixels sent to the X server a frame, peak
 # resident memory, and the X server's CPU beside it, which the display
 # causes but does not pay. Prints "key value unit" lines.
-# Usage: display_cpu.sh BUILD_DIR
+# Usage: display_cpu.sh BUILD_DIR [FLIGHT]   (FLIGHT: demo, the default, or a recorded flight)
 set -euo pipefail
 source "$(dirname "$0")/display_session.sh"
 session_isolate "$@"
-build=$(cd "${1:?usage: display_cpu.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: display_cpu.sh BUILD_DIR [FLIGHT]}" && pwd)
+flight=$(session_flight "${2:-demo}")
 
 readonly kOuterWidth=1024
 readonly kStartSeconds=5
@@ -29,7 +30,7 @@ idle=("$(sample)")
 sleep $kSpanSeconds
 idle+=("$(sample)")
 
-session_send "$build"
+session_send "$build" "$flight"
 sleep $kWarmUpSeconds
 flying=("$(sample)")
 for third in 1 2 3; do

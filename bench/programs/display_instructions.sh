@@ -8,11 +8,12 @@
 # would at full speed). Frames that slow outlast their pause and are not
 # seen by the probe; they are the calls of the frame loop's `runFrame` that
 # callgrind counted. Prints "key value unit" lines.
-# Usage: display_instructions.sh BUILD_DIR
+# Usage: display_instructions.sh BUILD_DIR [FLIGHT]   (FLIGHT: demo, the default, or a recorded flight)
 set -euo pipefail
 source "$(dirname "$0")/display_session.sh"
 session_isolate "$@"
-build=$(cd "${1:?usage: display_instructions.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: display_instructions.sh BUILD_DIR [FLIGHT]}" && pwd)
+flight=$(session_flight "${2:-demo}")
 
 readonly kOuterWidth=1024
 readonly kWarmUpSeconds=5
@@ -20,7 +21,7 @@ readonly kMeasureSeconds=20
 
 session_wait_tenths=600  # start-up under valgrind
 session_start "$build" $kOuterWidth valgrind --tool=callgrind --callgrind-out-file=callgrind.out
-session_send "$build"
+session_send "$build" "$flight"
 sleep $kWarmUpSeconds
 callgrind_control --zero "$mfi_pid" >/dev/null 2>&1
 read -r _ _ pixels0 <<<"$(session_counts)"

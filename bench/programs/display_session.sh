@@ -71,9 +71,17 @@ session_start() {
   session_eventually find_window || { cat "$session_dir/mfi.log" >&2; echo "no display window" >&2; exit 1; }
 }
 
-# session_send BUILD_DIR: the demo flight at 60 lines a second. Sets sender_pid.
+# session_flight FLIGHT: "demo", or the recorded flight's log as a path that
+# holds from any directory.
+session_flight() { if [[ $1 == demo ]]; then echo demo; else realpath "$1"; fi; }
+
+# session_send BUILD_DIR [FLIGHT]: the demo flight at 60 lines a second, or
+# FLIGHT, a recorded flight (bench/flights/), replayed at its recorded pace.
+# Sets sender_pid.
 session_send() {
-  "$1/tools/send/mfi-send" --udp --demo --rate $kTelemetryRate >"$session_dir/send.log" 2>&1 &
+  local flight=(--demo --rate $kTelemetryRate)
+  [[ -n ${2:-} && $2 != demo ]] && flight=(--replay "$2")
+  "$1/tools/send/mfi-send" --udp "${flight[@]}" >"$session_dir/send.log" 2>&1 &
   sender_pid=$!
 }
 

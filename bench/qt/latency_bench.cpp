@@ -14,6 +14,11 @@
 // The latency of a datagram runs to the first shown frame that drew it or a
 // later one. Prints "key value unit" lines.
 //
+// `latency_bench [--flight LOG]`: the datagrams hold the cruise moment of
+// bench/qt/flight_states.h, or the lines of a recorded flight (the log
+// mfi-send --record writes), one a datagram from its first, so that the
+// page moves as in that flight; only the load factor is set to the mark.
+//
 // The window binds the display's fixed ports (TCP 20081, UDP 20083) and
 // reads "config.txt" in the current directory: run it where no display is
 // running (bench/programs/latency.sh gives it a network namespace); it works
@@ -38,6 +43,8 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,6 +54,7 @@
 #include "bench/qt/flight_states.h"
 #include "telemetry/telemetry_parser.h"
 #include "telemetry/telemetry_ports.h"
+#include "tools/send/arrival_log.h"
 #include "tools/send/telemetry_line.h"
 
 namespace mfi::bench {
@@ -109,18 +117,34 @@ class TimedApplication : public QApplication {
   std::function<void()> painted_;
 };
 
+// The flight state each datagram sends, before its mark: the cruise moment
+// throughout, or the recorded flight's lines in order (repeated if short).
+std::vector<FlightState> flightOf(const std::optional<std::string>& log) {
+  FlightState state;
+  state.setStartValues();
+  std::vector<FlightState> states;
+  if (!log) {
+    Parse(kFlightMoments[1].line, state);
+    return std::vector<FlightState>(kDatagrams, state);
+  }
+  const std::vector<send::Arrival> arrivals = send::readLog(*log);
+  for (int n = 0; n < kDatagrams; ++n) {
+    Parse(arrivals[static_cast<std::size_t>(n) % arrivals.size()].text, state);
+    states.push_back(state);
+  }
+  return states;
+}
+
 class Sender {
  public:
-  Sender() : socket_(::socket(AF_INET, SOCK_DGRAM, 0)) {
+  explicit Sender(std::vector<FlightState> flight) : socket_(::socket(AF_INET, SOCK_DGRAM, 0)) {
     address_.sin_family = AF_INET;
     address_.sin_port = htons(kUdpTelemetryPort);
     address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    FlightState cruise;
-    cruise.setStartValues();
-    Parse(kFlightMoments[1].line, cruise);
     for (int n = 0; n < kDatagrams; ++n) {
-      cruise.NormalLoad = normalLoadFor(n);
-      lines_.push_back(send::telemetryLine(cruise));
+      FlightState& state = flight[static_cast<std::size_t>(n)];
+      state.NormalLoad = normalLoadFor(n);
+      lines_.push_back(send::telemetryLine(state));
     }
   }
   ~Sender() {
@@ -162,7 +186,7 @@ class Sender {
   std::thread thread_;
 };
 
-int run(TimedApplication& application) {
+int run(TimedApplication& application, const std::optional<std::string>& flightLog) {
   if (!portsFree()) {
     std::puts("SKIP: the display's ports 20081/20083 are in use");
     return kSkip;
@@ -171,7 +195,7 @@ int run(TimedApplication& application) {
   std::ofstream(directory.filePath("config.txt").toStdString(), std::ios::binary) << "0\r\n0\r\n1024\r\n1\r\nudp\r\n";
   QDir::setCurrent(directory.path());
 
-  Sender sender;
+  Sender sender(flightOf(flightLog));
   DisplayWindow window;
   std::vector<std::optional<Clock::time_point>> shownAt(kDatagrams);
   int newestShown = -1;
@@ -228,10 +252,20 @@ int main(int argc, char** argv) {
   mfi::SendPixelsThroughTheConnection();
   mfi::bench::TimedApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  std::optional<std::string> flightLog;
+  if (argc == 3 && std::string_view(argv[1]) == "--flight") {
+    flightLog = argv[2];
+  } else if (argc != 1) {
+    std::fputs("usage: latency_bench [--flight LOG]\n", stderr);
+    return 2;
+  }
   try {
-    return mfi::bench::run(application);
+    return mfi::bench::run(application, flightLog);
   } catch (const mfi::StartupFailure& failure) {
     std::fprintf(stderr, "latency_bench: the window did not start: %s\n", failure.what());
     return 1;
+  } catch (const mfi::send::LogError& error) {
+    std::fprintf(stderr, "latency_bench: %s\n", error.what());
+    return 2;
   }
 }
