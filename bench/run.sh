@@ -70,6 +70,7 @@ step cpu bash "$bench/programs/display_cpu.sh" "$build"
 step flight_cpu bash "$bench/programs/display_cpu.sh" "$build" "$flight"
 step display_callgrind bash "$bench/programs/display_instructions.sh" "$build"
 step flight_callgrind bash "$bench/programs/display_instructions.sh" "$build" "$flight"
+step pictures bash "$bench/programs/picture_instructions.sh" "$build" "$flight"
 step pace bash "$bench/programs/display_pace.sh" "$build"
 step browsers python3 "$bench/programs/browser_stream.py" "$build" "$flight"
 step load load_tests
@@ -124,6 +125,12 @@ row "  without telemetry (% of a core)" "$(figure cpu idle.cpu_percent)" "" ""
 row "  instructions a frame, demo / flight" "$(both display_callgrind flight_callgrind instructions_per_frame 2) M" "" ""
 row "  pixels sent to X a frame, demo / flight" "$(both cpu flight_cpu pixels_sent_per_frame 0)" "" ""
 row "  X server CPU beside it, demo / flight (%)" "$(both cpu flight_cpu xserver_cpu_percent)" "" ""
+row "flight, drawing alone: instructions a frame" "$(round "$(figure pictures frame)" 2) M" "" ""
+row "  pictures, texts and shapes / partial redraw's own / changed tiles" \
+  "$(round "$(figure pictures drawing)" 2) / $(round "$(figure pictures partial_redraw_own)" 2) / $(round "$(figure pictures changed_tiles)" 2) M" "" ""
+row "  pixels drawn / changed a frame" "$(figure pictures drawn_pixels) / $(figure pictures changed_pixels)" "" ""
+echo "  the costliest pictures (instructions a frame, calls a frame):"
+grep '^picture\.' "$out/pictures" 2>/dev/null | head -n 8 | awk '{printf "    %-28s %s M  %s\n", substr($1, 9), $2, $4}'
 peak=$(figure cpu peak_rss)
 row "display peak RSS (MB)" "$peak" "<= 120" "$(verdict "$peak" 120)"
 for condition in front covered unfocused minimised; do
