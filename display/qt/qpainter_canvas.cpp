@@ -140,11 +140,13 @@ void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
   }
   // Only the parts that hold visible pixels: the rest would be resampled to
   // nothing at full cost.
-  painter_->setTransform(placement.transform);
-  for (const QRect& part : placement.picture->resampledParts) {
+  const ResampledPicture& resampled = *placement.resampled;
+  painter_->setTransform(placement.resampledToSurface);
+  for (const QRect& part : resampled.parts) {
     const QRectF source(part);
-    const QRectF drawn = placement.transform.mapRect(source);
-    inBands(drawn.top(), drawn.bottom(), false, [&](const QRect&) { painter_->drawImage(source, pixels, source); });
+    const QRectF drawn = placement.resampledToSurface.mapRect(source);
+    inBands(drawn.top(), drawn.bottom(), false,
+            [&](const QRect&) { painter_->drawImage(source, resampled.pixels, source); });
   }
   painter_->resetTransform();
 }

@@ -89,6 +89,7 @@ SurfaceGeometry::SurfaceGeometry(std::vector<std::string> artworkDirectories)
 SurfaceGeometry::~SurfaceGeometry() = default;
 
 void SurfaceGeometry::loadArtwork() {
+  quarterTurned_.clear();
   pictures_.clear();
   for (const ArtworkEntry& entry : kArtworkCatalogue) {
     if (!entry.drawn) continue;
@@ -103,9 +104,10 @@ void SurfaceGeometry::loadArtwork() {
         VisibleSpansByBand(pixels, kBandRows, kNarrowestSkippedGap, kNarrowestCopiedRun);
     std::vector<QRect> parts = ResampledParts(pixels, kLeastPartSaving);
     QPolygonF outline = VisibleOutline(pixels, visible);
+    ResampledPicture resampled{pixels, std::move(parts)};
     pictures_.push_back(std::make_unique<LoadedPicture>(
         LoadedPicture{ArtworkImage{std::string(entry.name), entry.width, entry.height}, std::move(pixels),
-                      std::move(opaque), visible, std::move(spans), std::move(parts), std::move(outline)}));
+                      std::move(opaque), visible, std::move(spans), std::move(resampled), std::move(outline)}));
   }
 }
 
@@ -181,7 +183,19 @@ SpritePlacement SurfaceGeometry::placeSprite(const Sprite& sprite) const {
   }
   const QPolygonF& outline = placement.picture->visibleOutline;
   if (!outline.isEmpty()) placement.area = outlinePixels(placement.transform.map(outline).boundingRect(), kShapeMargin);
+  placement.resampled = &placement.picture->resampled;
+  placement.resampledToSurface = placement.transform;
+  if (const std::optional<QuarterTurn> turn = QuarterTurnOffTheSlowHelper(placement.transform)) {
+    placement.resampled = &quarterTurnedOf(*placement.picture, *turn);
+    placement.resampledToSurface = FromQuarterTurned(placement.picture->pixels.size(), *turn) * placement.transform;
+  }
   return placement;
+}
+
+const ResampledPicture& SurfaceGeometry::quarterTurnedOf(const LoadedPicture& picture, QuarterTurn turn) const {
+  std::unique_ptr<ResampledPicture>& copy = quarterTurned_[{&picture, turn}];
+  if (!copy) copy = std::make_unique<ResampledPicture>(QuarterTurned(picture.pixels, turn, kLeastPartSaving));
+  return *copy;
 }
 
 SpriteFootprint SurfaceGeometry::spriteFootprint(const Sprite& sprite) const {

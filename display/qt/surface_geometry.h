@@ -19,6 +19,8 @@
 #include <QTransform>
 
 #include <array>
+#include <map>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "display/canvas.h"
 #include "display/qt/laid_out_texts.h"
 #include "display/qt/picture_coverage.h"
+#include "display/qt/quarter_turn.h"
 
 namespace mfi {
 
@@ -41,8 +44,8 @@ struct LoadedPicture {
   // For each band of rows from its top, the columns that hold its pixels
   // that are not fully transparent: drawn unturned and unscaled, only these.
   std::vector<std::vector<ColumnSpan>> visibleSpans;
-  // Drawn turned or scaled, only these parts, each on its own.
-  std::vector<QRect> resampledParts;
+  // Drawn turned or scaled, these pixels, only these parts, each on its own.
+  ResampledPicture resampled;
   QPolygonF visibleOutline;  // holds the visible pixels and the neighbours resampling spreads them to
 };
 
@@ -62,6 +65,10 @@ struct SpritePlacement {
   std::int32_t y = 0;
   bool transformed = false;  // turned or scaled
   QTransform transform;      // picture to surface, when transformed
+  // When transformed: what is resampled (the picture's own pixels and parts,
+  // or its quarter-turned copy's), and how that maps onto the surface.
+  const ResampledPicture* resampled = nullptr;
+  QTransform resampledToSurface;
   QRect area;                // surface pixels it can change; empty when it misses the surface
 };
 
@@ -149,6 +156,7 @@ class SurfaceGeometry {
 
  private:
   struct RememberedOutline;
+  const ResampledPicture& quarterTurnedOf(const LoadedPicture& picture, QuarterTurn turn) const;
   // The picture a sprite shows, loaded here.
   const LoadedPicture& loadedOf(const ArtworkImage& image) const;
 
@@ -159,6 +167,9 @@ class SurfaceGeometry {
   // This frame's sector outlines and the last's, which a changed sector is
   // compared with.
   mutable std::vector<RememberedOutline> outlines_;
+  // Quarter-turned copies of the pictures, made when one is first drawn near
+  // a right angle: most pictures never turn.
+  mutable std::map<std::pair<const LoadedPicture*, QuarterTurn>, std::unique_ptr<ResampledPicture>> quarterTurned_;
   mutable std::size_t nextOutline_ = 0;
 };
 

@@ -238,10 +238,17 @@ TEST(SpriteBands, LargePicturesLookAsOneUnbrokenDraw) {
     QPainter painter(&expected);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF pivot(400 + 109.5, std::round(100 + pose.offsetY) + 105.5);
-    QTransform transform;
-    transform.translate(pivot.x(), pivot.y()).rotate(pose.angle).scale(pose.scale, pose.scale).translate(-109.5, -105.5);
-    painter.setTransform(transform);
-    painter.drawImage(QPointF(0, 0), picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const QImage premultiplied = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pose.angle == -90) {
+      // A quarter turn about a pixel's centre only moves the pixels: the
+      // turned picture, 211 x 219, centred on the pivot.
+      painter.drawImage(QPointF(pivot.x() - 105.5, pivot.y() - 109.5), premultiplied.transformed(QTransform().rotate(-90)));
+    } else {
+      QTransform transform;
+      transform.translate(pivot.x(), pivot.y()).rotate(pose.angle).scale(pose.scale, pose.scale).translate(-109.5, -105.5);
+      painter.setTransform(transform);
+      painter.drawImage(QPointF(0, 0), premultiplied);
+    }
     painter.end();
     // A band's clip may decide a pixel centred on the picture's slanted edge
     // differently; a band drawn twice or left out would differ by thousands.
