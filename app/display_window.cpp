@@ -184,16 +184,14 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
   // The picture is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // Only what changed is stretched, in bands of rows: a band's spans are few
-  // enough for the raster engine to keep them on this thread.
-  const QRegion& changed = event->region();
-  const QRect bounds = changed.boundingRect();
-  for (int top = bounds.top(); top <= bounds.bottom(); top += kBandRows) {
-    const int rows = std::min(kBandRows, bounds.bottom() + 1 - top);
-    const QRegion band = changed & QRect(bounds.left(), top, bounds.width(), rows);
-    if (band.isEmpty()) continue;
-    painter.setClipRegion(band);
-    painter.drawImage(rect(), picture);
+  // Only what changed is stretched, rectangle by rectangle in bands of rows:
+  // a draw clipped to one such rectangle has too few spans for the raster
+  // engine to hand it to its threads, which would cost more than the draw.
+  for (const QRect& part : event->region()) {
+    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
+      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
+      painter.drawImage(rect(), picture);
+    }
   }
 }
 
