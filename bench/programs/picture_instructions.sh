@@ -33,28 +33,30 @@ awk -v slots="$work/slots" '
     shape["drawTexts"] = 37; shape["drawBoxes"] = 38; shape["fillRects"] = 39; shape["fillSectors"] = 40
   }
   function count(text) { gsub(",", "", text); return text + 0 }
-  # "1,234 (5.6%)  FILE:FUNCTION [OBJECT]": each function once, its inclusive
-  # count; the annotated source after the list is not read.
+  # "1,234 (5.6%)  FILE:FUNCTION [OBJECT]": the inclusive count of each function
+  # comes first; lines of its inlined parts (FILE the header) and the
+  # annotated source after the list are not read.
   /PROGRAM TOTALS/ { listed = 1 }
   /^-+$/ && listed && ++rules == 3 { exit }
   !/\[/ { next }
-  match($0, /drawPicture<[0-9]+ul>/) { cost[substr($0, RSTART + 12, RLENGTH - 15)] = count($1); next }
+  match($0, /drawPicture<[0-9]+ul>/) { take(substr($0, RSTART + 12, RLENGTH - 15)); next }
   match($0, /AttributedCanvas::(drawTexts|drawBoxes|fillRects|fillSectors)\(/) {
-    cost[shape[substr($0, RSTART + 18, RLENGTH - 19)]] = count($1); next
+    take(shape[substr($0, RSTART + 18, RLENGTH - 19)]); next
   }
-  /mfi::DrawFrame\(/ { drawFrame = count($1); next }
-  /mfi::TakeChangedTiles\(/ { tiles = count($1); next }
-  /drawCountedFrames\(/ { all = count($1); next }
+  /mfi::DrawFrame\(/ { take("DrawFrame"); next }
+  /mfi::TakeChangedTiles\(/ { take("tiles"); next }
+  /drawCountedFrames\(/ { take("all"); next }
+  function take(key) { if (!(key in cost)) cost[key] = count($1) }
   END {
     if (frames == 0) { print "picture_costs drew no frames" > "/dev/stderr"; exit 1 }
     drawn = 0
     for (slot in name) {
-      drawn += cost[slot]
+      drawn += cost[slot] + 0
       printf "picture.%s %.3f M %.2f calls\n", name[slot], cost[slot] / frames / 1e6, calls[slot] / frames
     }
     printf "frames %d\n", frames
-    printf "frame %.3f M\n", all / frames / 1e6
+    printf "frame %.3f M\n", cost["all"] / frames / 1e6
     printf "drawing %.3f M\n", drawn / frames / 1e6
-    printf "partial_redraw_own %.3f M\n", (drawFrame - drawn) / frames / 1e6
-    printf "changed_tiles %.3f M\n", tiles / frames / 1e6
+    printf "partial_redraw_own %.3f M\n", (cost["DrawFrame"] - drawn) / frames / 1e6
+    printf "changed_tiles %.3f M\n", cost["tiles"] / frames / 1e6
   }' "$work/annotated" | sort -k2 -gr
