@@ -261,6 +261,27 @@ TEST(SendProgram, ADisplayThatClosesStopsNeitherTheSenderNorTheOthers) {
   EXPECT_EQ(readLog(tempPath("staying")).size(), 30u);
 }
 
+TEST(SendProgram, RecordSaysHowManyOverlongLinesItDropped) {
+  const int port = freePort(SOCK_STREAM);
+  SendProcess recorder({"--tcp", "--record", tempPath("overlong.log"), "--listen-port", std::to_string(port)});
+  ASSERT_TRUE(recorder.waitForOutput("recording", kStartTime)) << recorder.output();
+  const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ASSERT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string bytes = "1 $" + std::string(9000, '7') + " $2 $" + std::string(9000, '8');
+  ASSERT_EQ(::write(connection, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(connection);
+  ASSERT_TRUE(recorder.waitForOutput("mfi-send: 2 arrivals", kRunTime)) << recorder.output();
+  recorder.interrupt();
+  ASSERT_EQ(recorder.wait(kStartTime), 0) << recorder.output();
+  EXPECT_TRUE(recorder.waitForOutput("2 over-long lines (more than 8192 bytes before \"$\") dropped", milliseconds(0)))
+      << recorder.output();
+  EXPECT_EQ(readLog(tempPath("overlong.log")).size(), 2u);
+}
+
 // A listener of the test's own on IPv6 loopback, for a display reached as [::1].
 TEST(SendProgram, SendsToAnIpv6Address) {
   const int listener = ::socket(AF_INET6, SOCK_STREAM, 0);
