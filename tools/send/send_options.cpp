@@ -47,8 +47,10 @@ const char* const kSendUsage =
     "  --version         the version\n"
     "\n"
     "An option's value may also follow it after \"=\": --port=20091.\n"
-    "Over TCP, mfi-send waits for every display to listen: up to --seconds, or\n"
-    "60 s without it, then gives up with a message.\n"
+    "Over TCP, mfi-send waits for a display to listen: up to --seconds, or 60 s\n"
+    "without it, then gives up with a message. Each display is connected on its\n"
+    "own: one that starts later, closes or stops reading is connected again when\n"
+    "it listens, and the others go on meanwhile.\n"
     "\n"
     "example: the demo on two displays of this computer, over UDP:\n"
     "  mfi-send --udp --demo --to 127.0.0.1 --to 127.0.0.1:20093\n";
