@@ -301,7 +301,9 @@ TEST_F(XPlaneSessionTest, KeepsAskingEveryFiveSecondsUntilAnXPlaneStartedLaterAn
 
 TEST(XPlaneSession, SendsManySubscriptionsInBatchesOfAHundred) {
   std::string map;
-  for (int i = 0; i < 250; ++i) map += "Fuel1 sim/tank[" + std::to_string(i) + "] 1 0 as-is\n";
+  for (int i = 0; i < 250; ++i) {
+    map += "Fuel1 sim/tank" + std::to_string(i / 16) + "[" + std::to_string(i % 16) + "] 1 0 as-is\n";
+  }
   XPlaneSession session(parseDatarefMap(map, "map.txt"));
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(session.requestsDue(start).size(), 100u);
