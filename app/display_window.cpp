@@ -107,12 +107,12 @@ bool DisplayWindow::listen(Transport transport, bool only) {
 bool DisplayWindow::isStale() {
   if (!options_.staleAfter) return false;
   const auto now = std::chrono::steady_clock::now();
-  const std::uint64_t arrivals = telemetry_.intake().arrivals();
-  if (arrivals != arrivalsSeen_) {
-    arrivalsSeen_ = arrivals;
-    lastArrival_ = now;
+  const std::uint64_t wholeLines = telemetry_.intake().wholeLines();
+  if (wholeLines != wholeLinesSeen_) {
+    wholeLinesSeen_ = wholeLines;
+    lastWholeLine_ = now;
   }
-  return now - lastArrival_ > *options_.staleAfter;
+  return now - lastWholeLine_ > *options_.staleAfter;
 }
 
 void DisplayWindow::readSettings() {

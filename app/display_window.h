@@ -105,8 +105,8 @@ class DisplayWindow : public QWidget {
   int placedWidth_ = kFallbackWidth;
   bool startedUp_ = false;
   std::optional<Transport> switchingOn_;
-  std::uint64_t arrivalsSeen_ = 0;
-  std::chrono::steady_clock::time_point lastArrival_ = std::chrono::steady_clock::now();
+  std::uint64_t wholeLinesSeen_ = 0;
+  std::chrono::steady_clock::time_point lastWholeLine_ = std::chrono::steady_clock::now();
   // Last, so that no frame outlives anything the drawing uses.
   FrameLoop frames_;
 };

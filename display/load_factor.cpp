@@ -51,9 +51,13 @@ int tenthsX(double normalLoad, std::string_view wholePart) {
 }
 
 // The tenths digit, truncated and without a sign of its own: "3" for both 1.3 and -1.3 g.
+// It is taken from ten times the reading, not from the fraction times ten:
+// 2.4 - 2 is 0.3999... in binary and would show "3", while 10 x 2.4 rounds to 24.
 std::string tenthsText(double normalLoad) {
-  const double fraction = normalLoad - std::trunc(normalLoad);
-  return IntegerText(TruncateToInt64(std::fabs(fraction) * 10));
+  const double whole = std::trunc(normalLoad);
+  // Every reading from 2^52 g on is whole, and ten times it may not fit a double.
+  if (whole == normalLoad) return "0";
+  return IntegerText(TruncateToInt64(std::fabs(std::trunc(10 * normalLoad) - 10 * whole)));
 }
 
 }  // namespace

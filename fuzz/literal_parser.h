@@ -54,19 +54,21 @@ inline std::optional<double> readNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
-inline void Parse(std::string_view t, FlightState& state) {
+// Also says whether the line parsed whole: it reached "$" with at least one
+// value read and no value text left unread before it.
+inline bool Parse(std::string_view t, FlightState& state) {
   std::array<double, 41> slots{};
   for (int k = 1; k <= 30; ++k) slots[static_cast<std::size_t>(k)] = state.field(k);
   int v = 1;
   std::size_t i = 0;
   std::string valueText;
   for (;;) {
-    if (i >= t.size()) return;
-    if (t[i] == '$') return;
+    if (i >= t.size()) return false;
+    if (t[i] == '$') return v > 1 && valueText.empty();
     if (t[i] == ' ') {
       const std::optional<double> number = readNumber(valueText);
-      if (!number) return;
-      if (v > 40) return;
+      if (!number) return false;
+      if (v > 40) return false;
       slots[static_cast<std::size_t>(v)] = *number;
       valueText.clear();
       ++v;

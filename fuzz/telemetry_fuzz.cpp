@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fast.Bank = 70;
   fast.RadarAltitude = 5;
   mfi::FlightState literal = fast;
-  mfi::Parse(bytes, fast);
-  mfi::literal::Parse(bytes, literal);
+  if (mfi::Parse(bytes, fast) != mfi::literal::Parse(bytes, literal)) std::abort();
   for (int k = 1; k <= mfi::FlightState::kFieldCount; ++k) {
     const double a = fast.field(k);
     const double b = literal.field(k);

@@ -2,6 +2,7 @@
 // Cuts a TCP byte stream into telemetry lines: each "$" completes one.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,12 @@ class TcpLineFramer {
   void feed(std::string_view bytes, OnLine&& onLine);
 
   std::size_t pendingBytes() const { return pending_.size(); }
+  // How many over-long lines were dropped, an unfinished one included.
+  std::uint64_t overlongLines() const { return overlongLines_; }
 
  private:
   std::string pending_;
+  std::uint64_t overlongLines_ = 0;
   bool skippingOverlong_ = false;
   bool atLineStart_ = true;
 };
@@ -42,6 +46,7 @@ void TcpLineFramer::feed(std::string_view bytes, OnLine&& onLine) {
         if (pending_.size() + bytes.size() > kMaxPendingBytes) {
           pending_.clear();
           skippingOverlong_ = true;
+          ++overlongLines_;
         } else {
           pending_.append(bytes);
         }
@@ -52,6 +57,7 @@ void TcpLineFramer::feed(std::string_view bytes, OnLine&& onLine) {
     bytes.remove_prefix(dollar + 1);
     atLineStart_ = true;
     const bool overlong = skippingOverlong_ || pending_.size() + dollar > kMaxPendingBytes;
+    if (overlong && !skippingOverlong_) ++overlongLines_;
     skippingOverlong_ = false;
     if (overlong) {
       pending_.clear();

@@ -5,9 +5,8 @@
 namespace mfi {
 
 void TelemetryIntake::take(std::string_view arrival) {
-  ++arrivals_;
   lastText_.assign(arrival);
-  Parse(lastText_, state_);
+  if (Parse(lastText_, state_)) ++wholeLines_;
 }
 
 }  // namespace mfi

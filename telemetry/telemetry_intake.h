@@ -19,13 +19,14 @@ class TelemetryIntake {
   void take(std::string_view arrival);
 
   const std::string& lastText() const { return lastText_; }
-  // How many arrivals have been taken.
-  std::uint64_t arrivals() const { return arrivals_; }
+  // How many arrivals parsed whole (see Parse): only these show that the
+  // sender is alive and understood, so only these keep the page fresh.
+  std::uint64_t wholeLines() const { return wholeLines_; }
 
  private:
   FlightState& state_;
   std::string lastText_;
-  std::uint64_t arrivals_ = 0;
+  std::uint64_t wholeLines_ = 0;
 };
 
 }  // namespace mfi

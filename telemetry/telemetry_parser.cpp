@@ -128,17 +128,23 @@ std::optional<double> toDouble(const WrittenValue& value) {
 
 }  // namespace
 
-void Parse(std::string_view text, FlightState& state) {
+bool Parse(std::string_view text, FlightState& state) {
   // The parse stores its slots after every character it gets past; it gets
   // past none when the text is empty or begins with a blank or "$".
-  if (text.empty() || text.front() == ' ' || text.front() == '$') return;
+  if (text.empty() || text.front() == ' ' || text.front() == '$') return false;
 
   // Slots the arrival does not reach keep the field's current value.
   FlightState slots = state;
 
   const char* p = text.data();
   const char* const end = p + text.size();
+  bool whole = false;
   for (int nextSlot = 1; p != end; ++nextSlot) {
+    // The "$" where a value would start ends the line after its last blank.
+    if (*p == '$') {
+      whole = true;
+      break;
+    }
     WrittenValue written;
     if (!scanValue(p, end, written)) break;
     const std::optional<double> value = toDouble(written);
@@ -151,6 +157,7 @@ void Parse(std::string_view text, FlightState& state) {
   if (state.Bank > kRadarBankLimit || state.Bank < -kRadarBankLimit || state.RadarAltitude > kRadarAltitudeLimit) {
     state.RadarAltitude = 0;
   }
+  return whole;
 }
 
 }  // namespace mfi

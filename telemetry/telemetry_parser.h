@@ -18,6 +18,9 @@ constexpr double kRadarBankLimit = 65;
 // value k (1..30) reaches field k; a bad value stops the parse silently and
 // keeps what was stored before it. Fields the arrival has not reached keep
 // their current value.
-void Parse(std::string_view text, FlightState& state);
+// Returns whether the line parsed whole: at least one value, every value
+// read, and its "$" reached. A line cut short or stopped by a bad value
+// still stores what came before the stop, but is not whole.
+bool Parse(std::string_view text, FlightState& state);
 
 }  // namespace mfi

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/frame_error.h"
@@ -11,7 +13,21 @@
 namespace mfi {
 namespace {
 
-using LoadFactor = PageFixture;
+class LoadFactor : public PageFixture {
+ protected:
+  // The two texts the readout draws for one reading: whole part and tenths.
+  using ReadoutTexts = std::pair<std::string, std::string>;
+
+  ReadoutTexts readoutTexts(double normalLoad) {
+    canvas.clearOps();
+    state.NormalLoad = normalLoad;
+    sprites.loadFactor.G_meter_arrow.OffsetY = 0;
+    load_factor::DrawReadout(loadFactorPage);
+    const std::vector<TextOp> texts = recorded<TextOp>();
+    if (texts.size() != 2) return {};
+    return {texts[0].text, texts[1].text};
+  }
+};
 
 constexpr int kTenthsX = 103;  // the tenths digit's place for readings of zero and above
 
@@ -57,6 +73,37 @@ TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
     EXPECT_NEAR(pointer.OffsetY, c.offsetY, kCurveTolerance);
     EXPECT_EQ(pointer.Y, 90);
     expectLoadFactorReadout(recorded<TextOp>(), c.whole, c.wholeY, c.tenths, c.tenthsY, c.tenthsX);
+  }
+}
+
+// Every one-decimal reading from -3.0 to 9.9 shows its own tenths digit, also
+// where the binary fraction falls just short of it (2.4, 4.6, 7.3, -2.4).
+TEST_F(LoadFactor, EveryOneDecimalReadingShowsItsTenths) {
+  for (int tenthsOfG = -30; tenthsOfG <= 99; ++tenthsOfG) {
+    const double normalLoad = tenthsOfG / 10.0;
+    const int whole = tenthsOfG / 10;
+    const std::string sign = tenthsOfG < 0 && whole == 0 ? "-" : "";
+    EXPECT_EQ(readoutTexts(normalLoad),
+              ReadoutTexts(sign + std::to_string(whole) + ".", std::to_string(std::abs(tenthsOfG) % 10)))
+        << normalLoad;
+  }
+}
+
+TEST_F(LoadFactor, TenthsAreTruncatedNotRounded) {
+  const struct {
+    double normalLoad;
+    const char* whole;
+    const char* tenths;
+  } cases[] = {
+      {2.39, "2.", "3"},   {4.69, "4.", "6"},  {2.4, "2.", "4"},    {9.99, "9.", "9"},
+      {-2.39, "-2.", "3"}, {-0.05, "-0.", "0"}, {0.0999, "0.", "0"}, {1.0000001, "1.", "0"},
+      // Far out: ten times the reading still held exactly, then readings that are whole.
+      {562949953421312.5, "562949953421312.", "5"}, {4503599627370497.0, "4503599627370497.", "0"},
+      {1e300, "9223372036854775807.", "0"}, {-std::numeric_limits<double>::max(), "-9223372036854775808.", "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readoutTexts(c.normalLoad), ReadoutTexts(c.whole, c.tenths))
+        << c.normalLoad;
   }
 }
 

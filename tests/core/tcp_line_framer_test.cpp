@@ -78,5 +78,25 @@ TEST(TcpLineFramer, ALineOfExactlyTheLimitPassesAndOneMoreByteDoesNot) {
   EXPECT_TRUE(frame(framer, {longest + " $"}).empty());
 }
 
+TEST(TcpLineFramer, CountsEachOverlongLineOnceWhereverItIsCut) {
+  const std::string longer(TcpLineFramer::kMaxPendingBytes + 1, ' ');
+  const struct {
+    const char* name;
+    std::vector<std::string> reads;
+    std::uint64_t overlong;
+  } cases[] = {
+      {"none", {"1 $", "2 $"}, 0},
+      {"one read", {longer + "$1 $"}, 1},
+      {"many reads", {longer.substr(0, 10), longer.substr(10), longer, "$", "1 $"}, 1},
+      {"two lines", {longer + "$", longer + "$"}, 2},
+      {"unfinished", {"1 $", longer}, 1},
+  };
+  for (const auto& c : cases) {
+    TcpLineFramer framer;
+    frame(framer, c.reads);
+    EXPECT_EQ(framer.overlongLines(), c.overlong) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mfi

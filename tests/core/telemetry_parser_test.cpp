@@ -7,12 +7,15 @@
 namespace mfi {
 namespace {
 
-// A line of `count` values 1, 2, 3 ... each followed by a blank, then "$".
-std::string countingLine(int count) {
-  std::string line;
-  for (int k = 1; k <= count; ++k) line += std::to_string(k) + " ";
-  return line + "$";
+// The values 1, 2, 3 ... up to `count`, each followed by a blank.
+std::string countingValues(int count) {
+  std::string values;
+  for (int k = 1; k <= count; ++k) values += std::to_string(k) + " ";
+  return values;
 }
+
+// A line of `count` values 1, 2, 3 ... then "$".
+std::string countingLine(int count) { return countingValues(count) + "$"; }
 
 FlightState startState() {
   FlightState state;
@@ -72,6 +75,34 @@ TEST(Parser, StopsSilentlyAndKeepsWhatWasStored) {
     FlightState expected = startState();
     for (int k = 1; k <= c.fieldsStored; ++k) expected.field(k) = k;
     EXPECT_EQ(state, expected) << c.name;
+  }
+}
+
+TEST(Parser, SaysWhetherTheLineParsedWhole) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool whole;
+  } cases[] = {
+      {"thirty values", countingLine(30), true},
+      {"forty values", countingLine(40), true},
+      {"one value", "5 $", true},
+      {"line end after $", countingLine(30) + "\r\n", true},
+      {"a second line after $", "1 2 $ x y $", true},
+      {"forty-one values", countingLine(41), false},
+      {"nan in value 3", "1 2 nan 4 $", false},
+      {"inf in value 30", countingValues(29) + "inf $", false},
+      {"last value directly before $", "1 2 3$", false},
+      {"text ends without $", "1 2 3 4", false},
+      {"text ends inside a value", "1 2 3", false},
+      {"starts with a blank", " 1 2 3 $", false},
+      {"empty", "", false},
+      {"only $", "$", false},
+      {"two blanks", "1  2 $", false},
+  };
+  for (const auto& c : cases) {
+    FlightState state = startState();
+    EXPECT_EQ(Parse(c.text, state), c.whole) << c.name;
   }
 }
 

@@ -100,6 +100,13 @@ if [[ "${1:-}" == --inside ]]; then
       eventually cleared || fail "the mark stayed after a line came"
       shot stale-cleared
       eventually marked || fail "the mark did not come back when the telemetry stopped again"
+      # Lines the display rejects are no telemetry: the mark stays while they come.
+      (while :; do printf '1000 300 nan 2 $' >"/dev/udp/127.0.0.1/$udp"; sleep 0.05; done) &
+      rejecting=$!
+      sleep 1
+      [[ "$(pixel 512 167)" == "#C80000" ]] || fail "rejected lines cleared the mark: $(pixel 512 167)"
+      kill "$rejecting"
+      wait "$rejecting" 2>/dev/null || true
       stop stale
       ;;
   esac

@@ -66,6 +66,15 @@ TEST(DatarefMap, ABadFileIsRefusedNamingTheLineAndTheReason) {
       {"AdfBearing a 1 0 ccw-from-nose\n", "m.txt:1: ccw-from-nose needs Heading rows in sense ccw"},
       {"Heading h 1 0 as-is\nRmiBearing a 1 0 ccw-from-nose\n", "m.txt:2: ccw-from-nose needs Heading rows"},
       {"AdfBearing a 1 0 ccw-from-nose\nHeading h 1 0 ccw\n", "m.txt:1: ccw-from-nose needs Heading rows"},
+      {"EngineRpmLeft sim/n2[16] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[16]\": an array element is name[i] with i from 0 to 15"},
+      {"EngineRpmLeft sim/n2[-1] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[-1]\": an array element"},
+      {"EngineRpmLeft sim/n2[99999999999] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[99999999999]\": an array element"},
+      {"EngineRpmLeft sim/n2[] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[]\": an array element"},
+      {"EngineRpmLeft sim/n2[1 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[1\": an array element"},
+      {"EngineRpmLeft sim/n2]1 1 0 as-is\n", "m.txt:1: dataref \"sim/n2]1\": an array element"},
+      {"EngineRpmLeft sim/n2[1]x 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[1]x\": an array element"},
+      {"EngineRpmLeft sim/n2[0][1] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[0][1]\": an array element"},
+      {"EngineRpmLeft sim/n2[+1] 1 0 as-is\n", "m.txt:1: dataref \"sim/n2[+1]\": an array element"},
   };
   for (const Case& test : cases) {
     try {
@@ -74,6 +83,13 @@ TEST(DatarefMap, ABadFileIsRefusedNamingTheLineAndTheReason) {
     } catch (const MapError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(test.message, 0), 0u) << error.what();
     }
+  }
+}
+
+TEST(DatarefMap, TakesEveryArrayElementXPlaneHas) {
+  for (const char* dataref : {"sim/n2[0]", "sim/n2[15]", "sim/n2[007]", "sim/plain"}) {
+    const DatarefMap map = parseDatarefMap(std::string("EngineRpmLeft ") + dataref + " 1 0 as-is\n", "m.txt");
+    EXPECT_EQ(map.rows()[0].dataref, dataref);
   }
 }
 

@@ -57,14 +57,44 @@ TEST(SendOptions, SendsToEveryDisplayNamedWithTheTransportsPortWhereNoneIsGiven)
       {{"--replay", "x", "--udp", "--to", "a:1", "--to", "b"}, {{"a", 1}, {"b", 20083}}},
       {{"--from-xplane", "--xplane", "sim:49001", "--to", "c"}, {{"c", 20081}}},
       {{"--tcp", "--port", "5000"}, {{"127.0.0.1", 5000}}},
+      {{"--to", "[::1]:20091", "--to", "::1", "--to", "[fe80::1%lo]"},
+       {{"::1", 20091}, {"::1", 20081}, {"fe80::1%lo", 20081}}},
+      {{"--host", "::1", "--port", "20091"}, {{"::1", 20091}}},
+      {{"--to=left:7", "--to=[::1]", "--udp"}, {{"left", 7}, {"::1", 20083}}},
+      {{"--host=cockpit", "--port=4000"}, {{"cockpit", 4000}}},
   };
   for (const Case& test : cases) {
     const SendOptions options = parseSendOptions(test.arguments);
     std::vector<std::pair<std::string, int>> destinations;
     for (const Destination& destination : options.destinations) destinations.emplace_back(destination.host, destination.port);
-    EXPECT_EQ(destinations, test.destinations) << test.arguments[1];
+    EXPECT_EQ(destinations, test.destinations) << test.arguments[0] << " " << test.arguments[1];
   }
   EXPECT_EQ(parseSendOptions({"--from-xplane", "--xplane", "sim:49001"}).xplane.port, 49001);
+}
+
+TEST(SendOptions, TakesEveryValueAfterAnEqualsSignToo) {
+  const struct {
+    std::vector<std::string> spaced;
+    std::vector<std::string> joined;
+  } cases[] = {
+      {{"--demo", "--seconds", "5", "--rate", "10"}, {"--demo", "--seconds=5", "--rate=10"}},
+      {{"--replay", "in.log", "--speed", "2.5"}, {"--replay=in.log", "--speed=2.5"}},
+      {{"--udp", "--record", "out=1.log", "--listen-port", "4000"}, {"--udp", "--record=out=1.log", "--listen-port=4000"}},
+      {{"--from-xplane", "--xplane", "sim:49001", "--map", "m.txt"}, {"--from-xplane", "--xplane=sim:49001", "--map=m.txt"}},
+  };
+  for (const auto& c : cases) {
+    const SendOptions spaced = parseSendOptions(c.spaced);
+    const SendOptions joined = parseSendOptions(c.joined);
+    EXPECT_EQ(joined.mode, spaced.mode) << c.joined[0];
+    EXPECT_EQ(joined.seconds, spaced.seconds);
+    EXPECT_EQ(joined.rate, spaced.rate);
+    EXPECT_EQ(joined.file, spaced.file);
+    EXPECT_EQ(joined.speed, spaced.speed);
+    EXPECT_EQ(joined.listenPort, spaced.listenPort);
+    EXPECT_EQ(joined.xplane.host, spaced.xplane.host);
+    EXPECT_EQ(joined.xplane.port, spaced.xplane.port);
+    EXPECT_EQ(joined.mapFile, spaced.mapFile);
+  }
 }
 
 TEST(SendOptions, RefusesWhatItCannotDo) {
@@ -103,6 +133,17 @@ TEST(SendOptions, RefusesWhatItCannotDo) {
       {"--from-xplane", "--map", ""},
       {"--from-xplane", "--xplane", "sim:70000"},
       {"--from-xplane", "--rate", "10"},
+      {"--to", "[::1"},
+      {"--to", "[::1]20081"},
+      {"--to", "[]:20081"},
+      {"--to", "[::1]:"},
+      {"--to", "[::1]:x"},
+      {"--to="},
+      {"--port="},
+      {"--port=0"},
+      {"--udp=yes"},
+      {"--demo=1"},
+      {"--demo", "--from-xplane=1"},
   };
   for (const std::vector<std::string>& arguments : bad) {
     std::string line;

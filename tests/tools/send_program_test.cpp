@@ -239,6 +239,76 @@ TEST(SendProgram, DemoGoesToEveryDisplayNamed) {
   }
 }
 
+TEST(SendProgram, ADisplayThatClosesStopsNeitherTheSenderNorTheOthers) {
+  std::vector<std::string> ports;
+  std::vector<std::unique_ptr<SendProcess>> recorders;
+  for (const char* name : {"closing", "staying"}) {
+    ports.push_back(std::to_string(freePort(SOCK_STREAM)));
+    recorders.push_back(std::make_unique<SendProcess>(
+        std::vector<std::string>{"--tcp", "--record", tempPath(name), "--listen-port", ports.back()}));
+    ASSERT_TRUE(recorders.back()->waitForOutput("recording", kStartTime)) << recorders.back()->output();
+  }
+  SendProcess demo({"--tcp", "--demo", "--seconds", "3", "--rate", "10", "--to", "127.0.0.1:" + ports[0], "--to",
+                    "127.0.0.1:" + ports[1]});
+  ASSERT_TRUE(recorders[0]->waitForOutput("in the last second", kStartTime)) << recorders[0]->output();
+  recorders[0]->interrupt();
+  ASSERT_EQ(recorders[0]->wait(kStartTime), 0) << recorders[0]->output();
+  EXPECT_EQ(demo.wait(kRunTime), 0) << demo.output();
+  EXPECT_TRUE(demo.waitForOutput("connecting again", milliseconds(0))) << demo.output();
+  recorders[1]->interrupt();
+  ASSERT_EQ(recorders[1]->wait(kStartTime), 0) << recorders[1]->output();
+  EXPECT_LT(readLog(tempPath("closing")).size(), 30u);
+  EXPECT_EQ(readLog(tempPath("staying")).size(), 30u);
+}
+
+TEST(SendProgram, RecordSaysHowManyOverlongLinesItDropped) {
+  const int port = freePort(SOCK_STREAM);
+  SendProcess recorder({"--tcp", "--record", tempPath("overlong.log"), "--listen-port", std::to_string(port)});
+  ASSERT_TRUE(recorder.waitForOutput("recording", kStartTime)) << recorder.output();
+  const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ASSERT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string bytes = "1 $" + std::string(9000, '7') + " $2 $" + std::string(9000, '8');
+  ASSERT_EQ(::write(connection, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(connection);
+  ASSERT_TRUE(recorder.waitForOutput("mfi-send: 2 arrivals", kRunTime)) << recorder.output();
+  recorder.interrupt();
+  ASSERT_EQ(recorder.wait(kStartTime), 0) << recorder.output();
+  EXPECT_TRUE(recorder.waitForOutput("2 over-long lines (more than 8192 bytes before \"$\") dropped", milliseconds(0)))
+      << recorder.output();
+  EXPECT_EQ(readLog(tempPath("overlong.log")).size(), 2u);
+}
+
+// A listener of the test's own on IPv6 loopback, for a display reached as [::1].
+TEST(SendProgram, SendsToAnIpv6Address) {
+  const int listener = ::socket(AF_INET6, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const std::string port = std::to_string(ntohs(address.sin6_port));
+  SendProcess demo({"--tcp", "--demo", "--seconds", "1", "--rate", "10", "--to", "[::1]:" + port});
+  pollfd waiting = {listener, POLLIN, 0};
+  ASSERT_EQ(::poll(&waiting, 1, static_cast<int>(kStartTime.count())), 1) << demo.output();
+  const int connection = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(connection, 0);
+  std::string received;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = ::read(connection, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
+  ::close(connection);
+  ::close(listener);
+  EXPECT_EQ(demo.wait(kRunTime), 0) << demo.output();
+  FlightState state;
+  EXPECT_TRUE(Parse(received.substr(0, received.find('\r')), state)) << received.substr(0, 200);
+}
+
 TEST(SendProgram, WaitingForATcpDisplayEndsWithItsSecondsAndSaysWhy) {
   const std::string port = std::to_string(freePort(SOCK_STREAM));
   SendProcess demo({"--tcp", "--port", port, "--seconds", "1"});

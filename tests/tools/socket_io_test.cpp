@@ -22,21 +22,25 @@ TEST(SocketIo, NothingWaitingIsNeitherAWaitNorAnError) {
   EXPECT_FALSE(acceptConnection(tcp));
   EXPECT_EQ(waitReadable({&udp, &tcp}, std::chrono::milliseconds(0)), (std::vector<bool>{false, false}));
   // A datagram to a port where nothing listens is dropped, as the network would.
-  const Socket sender = openUdpSocket();
-  EXPECT_NO_THROW(sendDatagram(sender, resolve("127.0.0.1", freePort(SOCK_DGRAM)), "1 $"));
-  EXPECT_FALSE(connectTcp(resolve("127.0.0.1", freePort(SOCK_STREAM))));
+  const NetworkAddress nowhere = resolve("127.0.0.1", freePort(SOCK_DGRAM));
+  const Socket sender = openUdpSocket(nowhere);
+  EXPECT_NO_THROW(sendDatagram(sender, nowhere, "1 $"));
+  for (const char* host : {"127.0.0.1", "::1"}) {
+    EXPECT_EQ(connectProgress(startConnecting(resolve(host, freePort(SOCK_STREAM))), kPatience), ConnectProgress::Failed)
+        << host;
+  }
 }
 
 TEST(SocketIo, AConnectionReadsItsBytesThenItsEnd) {
   const int port = freePort(SOCK_STREAM);
   const Socket listener = listeningTcpSocket(port);
-  std::optional<Socket> client = connectTcp(resolve("localhost", port));
-  ASSERT_TRUE(client);
+  Socket client = startConnecting(resolve("localhost", port));
+  ASSERT_EQ(connectProgress(client, kPatience), ConnectProgress::Connected);
   ASSERT_TRUE(waitReadable({&listener}, kPatience)[0]);
   const std::optional<Socket> server = acceptConnection(listener);
   ASSERT_TRUE(server);
-  sendAll(*client, "1 2 $\r\n", "test");
-  client.reset();
+  EXPECT_EQ(sendSome(client, "1 2 $\r\n", "test"), 7u);
+  client = Socket();
   std::array<char, 64> buffer{};
   ASSERT_TRUE(waitReadable({&*server}, kPatience)[0]);
   const Received bytes = receiveSome(*server, buffer);
@@ -51,6 +55,24 @@ TEST(SocketIo, ABusyPortOrAnUnknownHostIsAnError) {
   const Socket first = listeningTcpSocket(port);
   EXPECT_THROW(listeningTcpSocket(port), IoError);
   EXPECT_THROW(resolve("no-such-host.invalid", 1), IoError);
+}
+
+TEST(SocketIo, FindsIpv4AndIpv6AddressesAndTheirMulticastGroups) {
+  const struct {
+    const char* host;
+    const char* text;
+    bool multicast;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1:20081", false}, {"239.255.50.83", "239.255.50.83:20081", true},
+      {"::1", "[::1]:20081", false},           {"ff02::1", "[ff02::1]:20081", true},
+      {"::ffff:127.0.0.1", "[::ffff:127.0.0.1]:20081", false},
+  };
+  for (const auto& c : cases) {
+    const NetworkAddress address = resolve(c.host, 20081);
+    EXPECT_EQ(address.text, c.text);
+    EXPECT_EQ(isMulticastGroup(address), c.multicast) << c.host;
+  }
+  EXPECT_THROW(resolve("::1::2", 1), IoError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,6 +184,58 @@ TEST_F(XPlaneSessionTest, ARoundWithAValueMissingEndsWhenTheNextRoundBegins) {
   EXPECT_NEAR(parsed(*line).Altitude, 304.8, 1e-3) << "the line of the first round";
 }
 
+TEST_F(XPlaneSessionTest, ANonFiniteFieldKeepsItsLastFiniteValueOrItsStartValue) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // One round after another, each with X-Plane's values and what the line carries.
+  const struct {
+    const char* name;
+    float altitudeFeet;
+    float heading;
+    double altitude;
+    double headingSent;
+    double adfBearing;  // follows the heading
+  } rounds[] = {
+      {"NaN before any finite value: the start values", kNan, kNan, 0, 0, 0},
+      {"finite", 1000, 90, 304.8, 270, 225},
+      {"NaN: the last finite values", kNan, kNan, 304.8, 270, 225},
+      {"infinity", kInfinity, -kInfinity, 304.8, 270, 225},
+      {"finite again", 2000, 180, 609.6, 180, 135},
+  };
+  requestsAt(start_, xplane_);
+  Clock::time_point now = start_;
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.name);
+    xplane_.set("sim/alt_ft", round.altitudeFeet);
+    xplane_.set("sim/hdg", round.heading);
+    now += milliseconds(40);
+    deliver(xplane_.round(), now);
+    const std::optional<std::string> line = session_.lineDue(now);
+    ASSERT_TRUE(line);
+    FlightState state;
+    state.setStartValues();
+    EXPECT_TRUE(Parse(*line, state)) << "read whole: " << *line;
+    EXPECT_NEAR(state.Altitude, round.altitude, 1e-3);
+    EXPECT_EQ(state.Heading, round.headingSent);
+    EXPECT_EQ(state.AdfBearing, round.adfBearing);
+    EXPECT_EQ(state.Fuel1, 500);
+  }
+}
+
+TEST(XPlaneSession, AScaleThatOverflowsKeepsTheLastFiniteValue) {
+  XPlaneSession session(parseDatarefMap("Altitude sim/alt 1e300 0 as-is\n", "map.txt"));
+  FakeXPlane xplane({{"sim/alt", 1}});
+  for (const std::string& request : session.requestsDue(Clock::now())) xplane.take(request);
+  const Clock::time_point start = Clock::now();
+  const auto lineAfter = [&](float value, milliseconds when) {
+    xplane.set("sim/alt", value);
+    for (const std::string& packet : xplane.round()) session.receive(packet, start + when);
+    return parsed(session.lineDue(start + when).value_or("")).Altitude;
+  };
+  EXPECT_EQ(lineAfter(1, milliseconds(0)), 1e300);
+  EXPECT_EQ(lineAfter(1e10f, milliseconds(40)), 1e300) << "1e310 is no double";
+}
+
 TEST_F(XPlaneSessionTest, SendsAtMostThirtyLinesASecondTheLatestRoundEach) {
   requestsAt(start_, xplane_);
   int lines = 0;
@@ -248,7 +301,9 @@ TEST_F(XPlaneSessionTest, KeepsAskingEveryFiveSecondsUntilAnXPlaneStartedLaterAn
 
 TEST(XPlaneSession, SendsManySubscriptionsInBatchesOfAHundred) {
   std::string map;
-  for (int i = 0; i < 250; ++i) map += "Fuel1 sim/tank[" + std::to_string(i) + "] 1 0 as-is\n";
+  for (int i = 0; i < 250; ++i) {
+    map += "Fuel1 sim/tank" + std::to_string(i / 16) + "[" + std::to_string(i % 16) + "] 1 0 as-is\n";
+  }
   XPlaneSession session(parseDatarefMap(map, "map.txt"));
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(session.requestsDue(start).size(), 100u);

@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kMaxRows = 1000;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr int kColumns = 5;
+// X-Plane 12's arrays of engines and fuel tanks hold 16 elements, 11's 8.
+constexpr int kLongestArray = 16;
 
 struct SenseName {
   std::string_view name;
@@ -57,7 +59,24 @@ class LineReader {
     if (path.size() >= kRrefPathBytes) fail("dataref longer than " + std::to_string(kRrefPathBytes - 1) + " bytes");
     const bool printable = std::all_of(path.begin(), path.end(), [](char c) { return c > ' ' && c < 127; });
     if (!printable) fail("dataref \"" + std::string(path) + "\" holds a character that is not printable ASCII");
+    arrayIndex(path);
     return std::string(path);
+  }
+
+  // An array element "name[i]" must name one that X-Plane has: i written in
+  // decimal digits, below the longest arrays' length.
+  void arrayIndex(std::string_view path) const {
+    const std::size_t open = path.find('[');
+    if (open == std::string_view::npos && path.find(']') == std::string_view::npos) return;
+    const std::string_view index = open == std::string_view::npos ? "" : path.substr(open + 1);
+    const bool digits = index.size() >= 2 && index.back() == ']' &&
+                        std::all_of(index.begin(), index.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+    int value = kLongestArray;
+    if (digits) std::from_chars(index.data(), index.data() + index.size() - 1, value);
+    if (!digits || value >= kLongestArray) {
+      fail("dataref \"" + std::string(path) + "\": an array element is name[i] with i from 0 to " +
+           std::to_string(kLongestArray - 1));
+    }
   }
 
   double number(std::string_view text, const char* what) const {

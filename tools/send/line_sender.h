@@ -1,10 +1,8 @@
 #pragma once
 // Sends telemetry lines to every display named: over UDP one datagram a line,
-// over TCP one connection a display, each line written whole and followed by
-// CR LF.
+// over TCP one connection a display, each line followed by CR LF.
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,23 +16,39 @@ class LineSender {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Over TCP, waits until every display accepts its connection, trying again
-  // every half second, and gives up with IoError at `giveUpAt` naming those
-  // that did not listen. Over UDP nothing waits: a display may start later.
+  // Over TCP, waits until a display accepts its connection, trying every
+  // half second, and gives up with IoError at `giveUpAt` naming those that
+  // did not listen. Over UDP nothing waits: a display may start later.
   LineSender(Transport transport, const std::vector<Destination>& destinations, Clock::time_point giveUpAt);
 
-  // Sends the line to every display; IoError when a TCP connection is lost.
+  // Sends the line to every display. Over TCP each display is on its own: one
+  // that is not there, has closed or has stopped reading misses the line and
+  // is connected again, while the others go on receiving every line.
   void send(std::string_view line);
 
  private:
+  enum class Link { Idle, Connecting, Connected };
+
   struct Display {
-    Ipv4Address address;
-    std::optional<Socket> connection;  // TCP only
+    NetworkAddress address;
+    Socket socket;  // UDP: this display's own; TCP: its connection, or the attempt under way
+    Link link = Link::Idle;
+    Clock::time_point attemptStarted{};
+    // The end of a line the connection did not take at once; it goes first.
+    std::string unsent;
+    // The user was told that this display is not there; they are told again when it is.
+    bool missing = false;
   };
+
+  // Starts an attempt when one is due and sees how it stands, waiting up to `wait`.
+  void keepConnecting(Display& display, Clock::time_point now, std::chrono::milliseconds wait);
+  void write(Display& display, std::string_view line);
+  void lose(Display& display, const std::string& reason);
+  std::string notConnected() const;
+  int count(Link link) const;
 
   Transport transport_;
   std::vector<Display> displays_;
-  std::optional<Socket> udpSocket_;
 };
 
 }  // namespace mfi::send

@@ -100,6 +100,13 @@ class Recorder {
     }
   }
 
+  // The TCP lines dropped for running past the framer's limit before their "$".
+  std::uint64_t overlongLines() const {
+    std::uint64_t count = overlongOfClosed_;
+    for (const Connection& connection : connections_) count += connection.framer.overlongLines();
+    return count;
+  }
+
  private:
   void readAll(int reads, LogWriter& log) {
     if (udp_) {
@@ -108,9 +115,15 @@ class Recorder {
     }
     acceptConnections();
     for (auto connection = connections_.begin(); connection != connections_.end();) {
-      connection = readLines(*connection, reads, log) ? std::next(connection) : connections_.erase(connection);
+      if (readLines(*connection, reads, log)) {
+        ++connection;
+      } else {
+        overlongOfClosed_ += connection->framer.overlongLines();
+        connection = connections_.erase(connection);
+      }
     }
   }
+
 
   void readDatagrams(int reads, LogWriter& log) {
     for (int i = 0; i < reads; ++i) {
@@ -141,6 +154,7 @@ class Recorder {
   bool udp_;
   Socket listener_;
   std::list<Connection> connections_;
+  std::uint64_t overlongOfClosed_ = 0;
   std::array<char, kMaxDatagramBytes> buffer_{};
 };
 
@@ -156,6 +170,10 @@ void runRecord(const SendOptions& options) {
   log.flush();
   std::fprintf(stderr, "mfi-send: %lld arrivals recorded in %s\n", static_cast<long long>(log.count()),
                options.file.c_str());
+  if (options.transport == Transport::Tcp) {
+    std::fprintf(stderr, "mfi-send: %llu over-long lines (more than %zu bytes before \"$\") dropped\n",
+                 static_cast<unsigned long long>(recorder.overlongLines()), TcpLineFramer::kMaxPendingBytes);
+  }
 }
 
 }  // namespace mfi::send

@@ -1,8 +1,10 @@
 #include "tools/send/send_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 // The display's own port numbers.
 #include "telemetry/telemetry_ports.h"
@@ -37,14 +39,18 @@ const char* const kSendUsage =
     "  --to HOST[:PORT]  a display to send to; give it once per display; the port\n"
     "                    defaults to the display's: TCP 20081, UDP 20083; over UDP\n"
     "                    HOST may be a multicast group every display joined\n"
-    "                    (mfi --multicast GROUP), on this network only\n"
+    "                    (mfi --multicast GROUP), on this network only; an IPv6\n"
+    "                    address goes in brackets before a port: [::1]:20081\n"
     "  --host HOST       the one display's host (default 127.0.0.1)\n"
     "  --port N          the one display's port (default: as for --to)\n"
     "  --help            this text\n"
     "  --version         the version\n"
     "\n"
-    "Over TCP, mfi-send waits for every display to listen: up to --seconds, or\n"
-    "60 s without it, then gives up with a message.\n"
+    "An option's value may also follow it after \"=\": --port=20091.\n"
+    "Over TCP, mfi-send waits for a display to listen: up to --seconds, or 60 s\n"
+    "without it, then gives up with a message. Each display is connected on its\n"
+    "own: one that starts later, closes or stops reading is connected again when\n"
+    "it listens, and the others go on meanwhile.\n"
     "\n"
     "example: the demo on two displays of this computer, over UDP:\n"
     "  mfi-send --udp --demo --to 127.0.0.1 --to 127.0.0.1:20093\n";
@@ -59,20 +65,38 @@ constexpr int kMaxPort = 65535;
 constexpr const char* kThisComputer = "127.0.0.1";
 constexpr int kXPlanePort = 49000;
 
+// The arguments one at a time; "--option=value" gives its value in the same
+// argument, as "--option value" does in the next.
 class Arguments {
  public:
   explicit Arguments(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   bool done() const { return next_ >= arguments_.size(); }
-  const std::string& take() { return arguments_[next_++]; }
-  const std::string& valueOf(const std::string& option) {
+  // The next option, without a value written into it.
+  std::string take() {
+    option_ = arguments_[next_++];
+    const std::size_t equals = option_.find('=');
+    if (option_.starts_with("--") && equals != std::string::npos) {
+      inlineValue_ = option_.substr(equals + 1);
+      option_.resize(equals);
+    }
+    return option_;
+  }
+  std::string valueOf(const std::string& option) {
+    if (inlineValue_) return *std::exchange(inlineValue_, std::nullopt);
     if (done()) throw UsageError(option + " needs a value");
-    return take();
+    return arguments_[next_++];
+  }
+  // Refuses a value written into an option that takes none.
+  void refuseUnusedValue() const {
+    if (inlineValue_) throw UsageError(option_ + " takes no value");
   }
 
  private:
   const std::vector<std::string>& arguments_;
   std::size_t next_ = 0;
+  std::string option_;
+  std::optional<std::string> inlineValue_;
 };
 
 // A number above `low` (or from it, when `lowIncluded`) up to `high`; `range` says so in words.
@@ -99,10 +123,25 @@ int port(const std::string& option, const std::string& text) {
 }  // namespace
 
 Destination parseDestination(const std::string& option, const std::string& text, int defaultPort) {
-  const std::size_t colon = text.rfind(':');
-  Destination destination{text.substr(0, colon), defaultPort};
-  if (colon != std::string::npos) destination.port = port(option, text.substr(colon + 1));
-  if (destination.host.empty()) throw UsageError(option + " needs a name or an address, not \"" + text + "\"");
+  const auto refuse = [&] { throw UsageError(option + " needs a name or an address, not \"" + text + "\""); };
+  Destination destination{text, defaultPort};
+  std::optional<std::string> portText;
+  if (text.starts_with('[')) {
+    // "[IPv6]" or "[IPv6]:PORT": the brackets keep the address's colons from the port's.
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos) refuse();
+    destination.host = text.substr(1, close - 1);
+    const std::string rest = text.substr(close + 1);
+    if (!rest.empty() && !rest.starts_with(':')) refuse();
+    if (!rest.empty()) portText = rest.substr(1);
+  } else if (std::count(text.begin(), text.end(), ':') == 1) {
+    const std::size_t colon = text.find(':');
+    destination.host = text.substr(0, colon);
+    portText = text.substr(colon + 1);
+  }
+  // More colons without brackets: an IPv6 address alone, on the default port.
+  if (portText) destination.port = port(option, *portText);
+  if (destination.host.empty()) refuse();
   return destination;
 }
 
@@ -129,7 +168,7 @@ SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
 
   Arguments args(arguments);
   while (!args.done()) {
-    const std::string& option = args.take();
+    const std::string option = args.take();
     if (option == "--help" || option == "-h") {
       options.help = true;
       return options;
@@ -173,6 +212,7 @@ SendOptions parseSendOptions(const std::vector<std::string>& arguments) {
     } else {
       throw UsageError("unknown argument \"" + option + "\"");
     }
+    args.refuseUnusedValue();
   }
 
   options.mode = mode.value_or(SendMode::Demo);

@@ -36,6 +36,7 @@ bool wouldBlock(int error) { return error == WSAEWOULDBLOCK; }
 // An ICMP "port unreachable" for an earlier datagram shows up as a reset.
 bool peerAbsent(int error) { return error == WSAECONNREFUSED || error == WSAECONNRESET || error == WSAENETUNREACH || error == WSAEHOSTUNREACH || error == WSAETIMEDOUT; }
 bool interrupted(int error) { return error == WSAEINTR; }
+bool connectUnderWay(int error) { return error == WSAEWOULDBLOCK; }
 std::string errorText(int error) { return "Winsock error " + std::to_string(error); }
 void closeNative(NativeSocket socket) { ::closesocket(socket); }
 bool setNonBlocking(NativeSocket socket) {
@@ -65,6 +66,8 @@ int lastError() { return errno; }
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 bool peerAbsent(int error) { return error == ECONNREFUSED || error == ENETUNREACH || error == EHOSTUNREACH || error == ETIMEDOUT; }
 bool interrupted(int error) { return error == EINTR; }
+// An interrupted connect goes on by itself, as one that is in progress.
+bool connectUnderWay(int error) { return error == EINPROGRESS || error == EINTR; }
 std::string errorText(int error) { return std::strerror(error); }
 void closeNative(NativeSocket socket) { ::close(socket); }
 bool setNonBlocking(NativeSocket socket) {
@@ -81,11 +84,17 @@ constexpr int kPortSharingOption = SO_REUSEADDR;
 
 NativeSocket native(const Socket& socket) { return static_cast<NativeSocket>(socket.handle()); }
 
+// A wait as the poll call takes it, in milliseconds that fit an int.
+int pollTimeout(std::chrono::milliseconds wait) {
+  constexpr std::chrono::milliseconds::rep kLongestWait = 60000;
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, kLongestWait));
+}
+
 std::string lastErrorText() { return errorText(lastError()); }
 
-Socket openSocket(int type) {
+Socket openSocket(int family, int type) {
   startSockets();
-  const NativeSocket created = ::socket(AF_INET, type, 0);
+  const NativeSocket created = ::socket(family, type, 0);
   Socket socket(static_cast<std::uintptr_t>(created));
   if (socket.handle() == Socket::kNone) throw IoError("cannot open a socket: " + lastErrorText());
   return socket;
@@ -99,14 +108,57 @@ sockaddr_in socketAddress(std::uint32_t hostInNetworkOrder, std::uint16_t port) 
   return address;
 }
 
-sockaddr_in socketAddress(const Ipv4Address& to) { return socketAddress(to.hostInNetworkOrder, to.port); }
+// The address as the socket layer's own type, copied out of its bytes.
+sockaddr_storage storageOf(const NetworkAddress& address) {
+  sockaddr_storage storage{};
+  std::memcpy(&storage, address.socketAddress.data(), address.size);
+  return storage;
+}
+
+int familyOf(const NetworkAddress& address) { return storageOf(address).ss_family; }
+
+template <typename SocketAddress>
+SocketAddress copied(const NetworkAddress& address) {
+  SocketAddress typed{};
+  std::memcpy(&typed, address.socketAddress.data(), std::min<std::size_t>(sizeof typed, address.size));
+  return typed;
+}
+
+template <typename SocketAddress>
+void store(NetworkAddress& address, const SocketAddress& typed) {
+  static_assert(sizeof typed <= NetworkAddress::kLargestSize);
+  std::memcpy(address.socketAddress.data(), &typed, sizeof typed);
+  address.size = sizeof typed;
+}
+
+// The first address of `family` the host has, with the port set.
+std::optional<NetworkAddress> lookUp(const std::string& host, int family, std::uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = family;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
+  NetworkAddress address;
+  address.size = static_cast<std::uint32_t>(std::min<std::size_t>(found->ai_addrlen, NetworkAddress::kLargestSize));
+  std::memcpy(address.socketAddress.data(), found->ai_addr, address.size);
+  ::freeaddrinfo(found);
+  if (family == AF_INET) {
+    sockaddr_in typed = copied<sockaddr_in>(address);
+    typed.sin_port = htons(port);
+    store(address, typed);
+  } else {
+    sockaddr_in6 typed = copied<sockaddr_in6>(address);
+    typed.sin6_port = htons(port);
+    store(address, typed);
+  }
+  return address;
+}
 
 void setOption(const Socket& socket, int level, int option, int value) {
   ::setsockopt(native(socket), level, option, reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 Socket listeningSocket(int type, int port, const char* transport) {
-  Socket socket = openSocket(type);
+  Socket socket = openSocket(AF_INET, type);
   setOption(socket, SOL_SOCKET, kPortSharingOption, 1);
   if (type == SOCK_DGRAM) setOption(socket, SOL_SOCKET, SO_RCVBUF, kReceiveBufferBytes);
   const sockaddr_in address = socketAddress(htonl(INADDR_ANY), static_cast<std::uint16_t>(port));
@@ -120,17 +172,17 @@ Socket listeningSocket(int type, int port, const char* transport) {
 
 }  // namespace
 
-Ipv4Address resolve(const std::string& host, int port) {
+NetworkAddress resolve(const std::string& host, int port) {
   startSockets();
-  addrinfo hints{};
-  hints.ai_family = AF_INET;  // the display listens on IPv4
-  addrinfo* found = nullptr;
-  const int status = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (status != 0 || found == nullptr) throw IoError("cannot find host \"" + host + "\"");
-  sockaddr_in address{};
-  std::memcpy(&address, found->ai_addr, sizeof address);
-  ::freeaddrinfo(found);
-  return {address.sin_addr.s_addr, static_cast<std::uint16_t>(port), host + ":" + std::to_string(port)};
+  const auto portNumber = static_cast<std::uint16_t>(port);
+  for (const int family : {AF_INET, AF_INET6}) {
+    if (std::optional<NetworkAddress> address = lookUp(host, family, portNumber)) {
+      const bool bracketed = host.find(':') != std::string::npos;
+      address->text = (bracketed ? "[" + host + "]" : host) + ":" + std::to_string(port);
+      return *address;
+    }
+  }
+  throw IoError("cannot find host \"" + host + "\"");
 }
 
 Socket::Socket(Socket&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
@@ -147,20 +199,29 @@ Socket::~Socket() {
   if (handle_ != kNone) closeNative(static_cast<NativeSocket>(handle_));
 }
 
-bool isMulticastGroup(const Ipv4Address& address) { return (ntohl(address.hostInNetworkOrder) >> 28) == 0xE; }
+bool isMulticastGroup(const NetworkAddress& address) {
+  if (familyOf(address) == AF_INET) return (ntohl(copied<sockaddr_in>(address).sin_addr.s_addr) >> 28) == 0xE;
+  return copied<sockaddr_in6>(address).sin6_addr.s6_addr[0] == 0xFF;
+}
 
-Socket openUdpSocket() {
-  Socket socket = openSocket(SOCK_DGRAM);
-  setOption(socket, IPPROTO_IP, IP_MULTICAST_TTL, 1);
-  setOption(socket, IPPROTO_IP, IP_MULTICAST_LOOP, 1);
+Socket openUdpSocket(const NetworkAddress& peer) {
+  const int family = familyOf(peer);
+  Socket socket = openSocket(family, SOCK_DGRAM);
+  if (family == AF_INET) {
+    setOption(socket, IPPROTO_IP, IP_MULTICAST_TTL, 1);
+    setOption(socket, IPPROTO_IP, IP_MULTICAST_LOOP, 1);
+  } else {
+    setOption(socket, IPPROTO_IPV6, IPV6_MULTICAST_HOPS, 1);
+    setOption(socket, IPPROTO_IPV6, IPV6_MULTICAST_LOOP, 1);
+  }
   if (!setNonBlocking(native(socket))) throw IoError("cannot set up a UDP socket: " + lastErrorText());
   return socket;
 }
 
-void sendDatagram(const Socket& socket, const Ipv4Address& to, std::string_view bytes) {
-  const sockaddr_in address = socketAddress(to);
+void sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes) {
+  const sockaddr_storage address = storageOf(to);
   if (::sendto(native(socket), bytes.data(), static_cast<int>(bytes.size()), 0,
-               reinterpret_cast<const sockaddr*>(&address), sizeof address) >= 0) {
+               reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(to.size)) >= 0) {
     return;
   }
   const int error = lastError();
@@ -169,25 +230,39 @@ void sendDatagram(const Socket& socket, const Ipv4Address& to, std::string_view 
   throw IoError(to.text + ": cannot send: " + errorText(error));
 }
 
-std::optional<Socket> connectTcp(const Ipv4Address& to) {
-  Socket socket = openSocket(SOCK_STREAM);
+Socket startConnecting(const NetworkAddress& to) {
+  Socket socket = openSocket(familyOf(to), SOCK_STREAM);
   // Each line goes out when it is written, not held back to be joined with the next.
   setOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
-  const sockaddr_in address = socketAddress(to);
-  if (::connect(native(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return socket;
-  const int error = lastError();
-  if (peerAbsent(error)) return std::nullopt;
-  throw IoError(to.text + ": cannot connect: " + errorText(error));
+  if (!setNonBlocking(native(socket))) throw IoError("cannot set up a TCP socket: " + lastErrorText());
+  const sockaddr_storage address = storageOf(to);
+  if (::connect(native(socket), reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(to.size)) != 0 &&
+      !connectUnderWay(lastError())) {
+    // Failed at once; the socket says so when asked how it stands.
+    return Socket();
+  }
+  return socket;
 }
 
-void sendAll(const Socket& socket, std::string_view bytes, const std::string& where) {
-  while (!bytes.empty()) {
+ConnectProgress connectProgress(const Socket& socket, std::chrono::milliseconds wait) {
+  if (socket.handle() == Socket::kNone) return ConnectProgress::Failed;
+  PollEntry entry{native(socket), POLLOUT, 0};
+  const int ready = pollNative(&entry, 1, pollTimeout(wait));
+  if (ready == 0 || (ready < 0 && interrupted(lastError()))) return ConnectProgress::Pending;
+  int error = 0;
+  socklen_t size = sizeof error;
+  const bool asked = ::getsockopt(native(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0;
+  const bool writable = ready > 0 && (entry.revents & POLLOUT) != 0 && (entry.revents & (POLLERR | POLLHUP)) == 0;
+  return asked && error == 0 && writable ? ConnectProgress::Connected : ConnectProgress::Failed;
+}
+
+std::size_t sendSome(const Socket& socket, std::string_view bytes, const std::string& where) {
+  while (true) {
     const auto written = ::send(native(socket), bytes.data(), static_cast<int>(bytes.size()), kSendFlags);
-    if (written < 0) {
-      if (interrupted(lastError())) continue;
-      throw IoError(where + ": connection lost: " + lastErrorText());
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written >= 0) return static_cast<std::size_t>(written);
+    const int error = lastError();
+    if (wouldBlock(error)) return 0;
+    if (!interrupted(error)) throw IoError(where + ": connection lost: " + errorText(error));
   }
 }
 
@@ -213,10 +288,8 @@ Received receiveSome(const Socket& socket, std::span<char> buffer) {
 std::vector<bool> waitReadable(const std::vector<const Socket*>& sockets, std::chrono::milliseconds timeout) {
   std::vector<PollEntry> entries;
   for (const Socket* socket : sockets) entries.push_back({native(*socket), POLLIN, 0});
-  constexpr std::chrono::milliseconds::rep kLongestWait = 60000;  // keeps the count in an int
-  const auto wait = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, kLongestWait));
   std::vector<bool> readable(sockets.size(), false);
-  if (pollNative(entries.data(), entries.size(), wait) < 0) {
+  if (pollNative(entries.data(), entries.size(), pollTimeout(timeout)) < 0) {
     if (interrupted(lastError())) return readable;
     throw IoError("cannot wait for arrivals: " + lastErrorText());
   }

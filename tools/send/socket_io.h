@@ -1,7 +1,8 @@
 #pragma once
-// mfi-send's sockets: IPv4 UDP and TCP over the system's socket layer, the
-// only place that speaks to it (BSD sockets, or Winsock on Windows).
+// mfi-send's sockets: UDP and TCP over IPv4 or IPv6, the only place that
+// speaks to the system's socket layer (BSD sockets, or Winsock on Windows).
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,18 +21,22 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An IPv4 address and port, found once by name.
-struct Ipv4Address {
-  std::uint32_t hostInNetworkOrder = 0;
-  std::uint16_t port = 0;
-  std::string text;  // "host:port", for messages
+// An IPv4 or IPv6 address and port, found once by name, in the form the
+// socket layer takes it.
+struct NetworkAddress {
+  static constexpr std::size_t kLargestSize = 28;  // an IPv6 socket address
+  alignas(8) std::array<unsigned char, kLargestSize> socketAddress{};
+  std::uint32_t size = 0;
+  std::string text;  // "host:port", or "[host]:port" for IPv6, for messages
 };
 
-// Looks the host up (a name or a dotted address); IoError when it is unknown.
-Ipv4Address resolve(const std::string& host, int port);
+// Looks the host up: a name, a dotted IPv4 address or an IPv6 literal
+// ("::1", without brackets). An IPv4 address is taken where the host has
+// one, as the display listens on IPv4. IoError when the host is unknown.
+NetworkAddress resolve(const std::string& host, int port);
 
-// Whether the address is a multicast group (224.0.0.0 to 239.255.255.255).
-bool isMulticastGroup(const Ipv4Address& address);
+// Whether the address is a multicast group (224.0.0.0/4, ff00::/8).
+bool isMulticastGroup(const NetworkAddress& address);
 
 // An open socket, closed when it goes.
 class Socket {
@@ -51,21 +56,28 @@ class Socket {
   std::uintptr_t handle_ = kNone;
 };
 
-// A UDP socket for sending datagrams and reading the replies to them. What it
-// sends to a multicast group stays on the local network (one hop) and reaches
-// the members on this computer too.
-Socket openUdpSocket();
+// A UDP socket for sending datagrams to `peer`'s kind of address and reading
+// the replies to them. What it sends to a multicast group stays on the local
+// network (one hop) and reaches the members on this computer too.
+Socket openUdpSocket(const NetworkAddress& peer);
 
 // Sends one datagram. A peer that is not there yet is no error: the display
 // or the simulator may start later.
-void sendDatagram(const Socket& socket, const Ipv4Address& to, std::string_view bytes);
+void sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes);
 
-// One attempt to connect over TCP, with each write sent at once. Empty when
-// nothing listens there (yet); IoError for any other failure.
-std::optional<Socket> connectTcp(const Ipv4Address& to);
+// Starts connecting over TCP without waiting, each write to be sent at once;
+// the socket never blocks. IoError when no socket can be opened.
+Socket startConnecting(const NetworkAddress& to);
 
-// Writes every byte; IoError when the connection is lost.
-void sendAll(const Socket& socket, std::string_view bytes, const std::string& where);
+// How a connection begun by startConnecting stands, after waiting up to
+// `wait` for it to be settled: connected, still on its way, or failed
+// (nothing listens there, or the host cannot be reached).
+enum class ConnectProgress { Connected, Pending, Failed };
+ConnectProgress connectProgress(const Socket& socket, std::chrono::milliseconds wait);
+
+// Writes what the connection takes now without waiting: the count of bytes
+// written, 0 when its buffer is full. IoError when the connection is lost.
+std::size_t sendSome(const Socket& socket, std::string_view bytes, const std::string& where);
 
 // A non-blocking socket bound to the port on every IPv4 interface: a UDP
 // socket with a large receive buffer, or a listening TCP socket.

@@ -31,8 +31,8 @@ void runXPlaneBridge(const SendOptions& options) {
   const std::optional<Clock::time_point> end =
       options.seconds ? std::optional(giveUpWaitingAt(options)) : std::nullopt;
   LineSender sender(options.transport, options.destinations, giveUpWaitingAt(options));
-  const Ipv4Address xplane = resolve(options.xplane.host, options.xplane.port);
-  const Socket socket = openUdpSocket();
+  const NetworkAddress xplane = resolve(options.xplane.host, options.xplane.port);
+  const Socket socket = openUdpSocket(xplane);
   catchStopRequests();
   std::fprintf(stderr, "mfi-send: asking X-Plane at %s for %zu datarefs from %s; Ctrl+C stops\n", xplane.text.c_str(),
                session.datarefs().size(), mapFile.c_str());

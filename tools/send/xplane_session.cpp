@@ -1,6 +1,7 @@
 #include "tools/send/xplane_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tools/send/rref_packets.h"
@@ -24,6 +25,7 @@ XPlaneSession::XPlaneSession(DatarefMap map) : map_(std::move(map)), values_(map
   }
   inRound_.assign(datarefs_.size(), false);
   nextRequest_ = datarefs_.size();
+  lastFinite_.setStartValues();
 }
 
 std::vector<std::string> XPlaneSession::requestsDue(Clock::time_point now) {
@@ -63,7 +65,11 @@ XPlaneSession::Clock::time_point XPlaneSession::quietSince() const {
 }
 
 void XPlaneSession::closeRound() {
-  readyLine_ = telemetryLine(map_.state(values_));
+  const FlightState round = map_.state(values_);
+  for (int index = 1; index <= FlightState::kFieldCount; ++index) {
+    if (std::isfinite(round.field(index))) lastFinite_.field(index) = round.field(index);
+  }
+  readyLine_ = telemetryLine(lastFinite_);
   std::fill(inRound_.begin(), inRound_.end(), false);
   arrivedInRound_ = 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "telemetry/flight_state.h"
 #include "tools/send/dataref_map.h"
 
 namespace mfi::send {
@@ -39,7 +40,9 @@ class XPlaneSession {
   // The line of the latest complete round, once it may be sent: when every
   // subscribed value has come since the last line (or one has come twice,
   // which starts the next round), and a 30th of a second has passed since
-  // the last line.
+  // the last line. A field that comes out as NaN or infinity (X-Plane sent
+  // one, or the mapping's scale overflowed) keeps its last finite value, or
+  // its start value before any: the display would stop reading the line there.
   std::optional<std::string> lineDue(Clock::time_point now);
 
   // The next moment at which requestsDue or lineDue may have something.
@@ -65,6 +68,7 @@ class XPlaneSession {
   Clock::time_point nextBatchAt_{};
   std::optional<Clock::time_point> lastLine_;
   std::optional<std::string> readyLine_;
+  FlightState lastFinite_;  // each field's last finite value, the start value before any
 };
 
 }  // namespace mfi::send
