@@ -45,6 +45,7 @@ void FrameLoop::runFrame() {
   if (!frame.error) stale_ = stale;
   const FinishedFrame finished{picture_, changed, opacity_, stale_};
   for (FrameOutput* output : outputs_) output->drawn(finished);
+  for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
   if (frame.error) report_.report(*frame.error);

@@ -16,7 +16,6 @@ namespace {
 // stayed quiet this long.
 constexpr int kCloseGraceMs = 2000;
 constexpr int kSecondMs = 1000;
-constexpr int kBatchesAhead = 2;
 
 void closeAndDispose(QWebSocket* socket, QWebSocketProtocol::CloseCode code, const QString& reason) {
   socket->disconnect();
@@ -79,21 +78,19 @@ BrowserStream::~BrowserStream() {
 void BrowserStream::drawn(const FinishedFrame& frame) {
   takeFrame(frame);
   frameTaken_ = true;
-  // An encoder that falls behind the frames is not given more to do ahead:
-  // what it holds stays bounded, and browsers are then sent what they ask for.
-  if (encoder_.batchesWaiting() >= kBatchesAhead) return;
-  std::vector<QRect> wanted;
-  for (const auto& client : clients_) {
-    if (!client->pacing.keepsPace() || client->waiting) continue;
-    const std::vector<QRect> rects = FrameMessageParts(client->pacing.pending(), picture_.size());
-    wanted.insert(wanted.end(), rects.begin(), rects.end());
-  }
-  partsOf(wanted);
+  for (const auto& client : clients_) sendWhatIsDue(*client);
+}
+
+void BrowserStream::duringPause(std::chrono::steady_clock::time_point pauseEnds) {
+  encoder_.deliverEncodedBy(pauseEnds);
 }
 
 void BrowserStream::show(const FinishedFrame& frame) {
-  if (!frameTaken_) takeFrame(frame);
-  frameTaken_ = false;
+  if (frameTaken_) {
+    frameTaken_ = false;
+    return;
+  }
+  takeFrame(frame);
   for (const auto& client : clients_) sendWhatIsDue(*client);
 }
 
@@ -170,8 +167,7 @@ std::vector<std::shared_ptr<const BrowserStream::EncodedPng>> BrowserStream::par
     }
     parts.push_back(part);
   }
-  // Batches are handed over before a frame's pause, at most kBatchesAhead
-  // waiting, and for a message taken, at most one a browser.
+  // At most one batch a browser: one for the message it has in flight.
   if (tiles.empty()) return parts;
   encoder_.encode(std::move(tiles), [this, toEncode = std::move(toEncode)](std::vector<QByteArray> pngs) {
     for (std::size_t n = 0; n < toEncode.size(); ++n) {
@@ -191,6 +187,9 @@ void BrowserStream::sendEncodedMessages() {
     parts.reserve(message.rects.size());
     for (std::size_t n = 0; n < message.rects.size(); ++n) parts.push_back({message.rects[n], message.pngs[n]->png});
     client->socket->sendBinaryMessage(FrameMessage(message.picture, parts, message.update.opacity, message.update.stale));
+    // Written out now: during a frame's pause the event loop, which would
+    // write it, is held.
+    client->socket->flush();
     client->waiting.reset();
   }
 }

@@ -4,11 +4,11 @@
 // browser that joins, or catches up after a stall, is sent pixels the frame
 // loop no longer lends. Each browser is paced on its own (client_pacing.h);
 // a part of the picture that several browsers want alike is encoded once,
-// off the frame loop's thread (part_encoder.h). The frame loop holds its
-// thread through each frame's pause, so the parts a browser keeping pace
-// will want are encoded during the pause, ready when the frame is shown or
-// the browser's acknowledgement is read. A message waiting for its parts to
-// be encoded is in flight for its browser's pacing.
+// off the frame loop's thread (part_encoder.h). A browser's message for a
+// frame is taken as soon as the frame is drawn and sent as soon as its parts
+// are encoded, within the frame's pause: a browser shows the frame while the
+// window waits for the pause to end. A message waiting for its parts to be
+// encoded is in flight for its browser's pacing.
 
 #include <QImage>
 #include <QObject>
@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ class BrowserStream : public QObject, public FrameOutput {
   ~BrowserStream() override;
 
   void drawn(const FinishedFrame& frame) override;
+  void duringPause(std::chrono::steady_clock::time_point pauseEnds) override;
   void show(const FinishedFrame& frame) override;
 
   // Feeds a browser that opened the stream from now on; past the limit it is
@@ -69,7 +71,7 @@ class BrowserStream : public QObject, public FrameOutput {
   QImage picture_;
   int opacity_ = kOpaque;
   bool stale_ = false;
-  // The last frame was taken before its pause; its show only sends.
+  // The last frame was taken before its pause; its show has nothing to do.
   bool frameTaken_ = false;
   std::vector<std::unique_ptr<Client>> clients_;
   // The parts of the picture as it is now, encoded or being encoded:

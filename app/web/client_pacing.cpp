@@ -4,7 +4,6 @@ namespace mfi {
 
 void ClientPacing::frameFinished(const QRegion& changed, int opacity, bool stale) {
   pending_ += changed;
-  if (inFlight_) ++framesInFlight_;
   opacity_ = opacity;
   stale_ = stale;
 }
@@ -25,7 +24,6 @@ bool ClientPacing::acknowledge() {
   if (!inFlight_) return false;
   inFlight_ = false;
   secondsInFlight_ = 0;
-  framesInFlight_ = 0;
   return true;
 }
 

@@ -36,9 +36,6 @@ class ClientPacing {
   // browser already shows all there is. What is returned is in flight.
   std::optional<StreamUpdate> takeUpdate();
 
-  // What the next message will send of the picture, as things stand.
-  const QRegion& pending() const { return pending_; }
-
   // The browser has shown the message in flight. False when there was none:
   // a browser that behaves never says so.
   bool acknowledge();
@@ -46,17 +43,10 @@ class ClientPacing {
   // A second has passed: an empty message is due if nothing else is.
   void secondPassed();
 
-  // Whether the browser acknowledges in step with the frames: its message in
-  // flight, if any, was taken at most kFramesToKeepPace frames ago.
-  bool keepsPace() const { return framesInFlight_ <= kFramesToKeepPace; }
-
   // Whether the message in flight has waited so long that the browser is gone.
   bool gone() const { return secondsInFlight_ > kSecondsToGiveUp; }
 
   static constexpr int kSecondsToGiveUp = 15;
-  // A message taken after one frame is acknowledged, by a browser that keeps
-  // pace, during the next frame's pause, and read after the next: two frames.
-  static constexpr int kFramesToKeepPace = 2;
 
  private:
   QRegion pending_;
@@ -68,7 +58,6 @@ class ClientPacing {
   bool inFlight_ = false;
   bool messageDue_ = false;
   int secondsInFlight_ = 0;
-  int framesInFlight_ = 0;
 };
 
 }  // namespace mfi

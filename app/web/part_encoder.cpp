@@ -28,15 +28,38 @@ void PartEncoder::encode(std::vector<QImage> tiles, Encoded encoded) {
     pngs.reserve(handed->size());
     for (const QImage& tile : *handed) pngs.push_back(EncodeOpaquePng(tile));
     handed->clear();
-    QMetaObject::invokeMethod(
-        this, [this, pngs = std::move(pngs)]() mutable { deliver(std::move(pngs)); }, Qt::QueuedConnection);
+    {
+      const std::lock_guard<std::mutex> lock(encodedLock_);
+      encoded_.push_back(std::move(pngs));
+    }
+    batchEncoded_.notify_one();
+    // A batch delivered while this thread waited for it leaves nothing here.
+    QMetaObject::invokeMethod(this, &PartEncoder::deliverEncoded, Qt::QueuedConnection);
   });
 }
 
-void PartEncoder::deliver(std::vector<QByteArray> pngs) {
-  Encoded encoded = std::move(waiting_.front());
-  waiting_.pop_front();
-  encoded(std::move(pngs));
+void PartEncoder::deliverEncodedBy(std::chrono::steady_clock::time_point deadline) {
+  {
+    std::unique_lock<std::mutex> lock(encodedLock_);
+    batchEncoded_.wait_until(lock, deadline, [this] { return encoded_.size() >= waiting_.size(); });
+  }
+  deliverEncoded();
+}
+
+void PartEncoder::deliverEncoded() {
+  for (;;) {
+    std::vector<QByteArray> pngs;
+    {
+      const std::lock_guard<std::mutex> lock(encodedLock_);
+      if (encoded_.empty()) return;
+      pngs = std::move(encoded_.front());
+      encoded_.pop_front();
+    }
+    Encoded encoded = std::move(waiting_.front());
+    waiting_.pop_front();
+    // May hand over more batches, which come after those delivered here.
+    encoded(std::move(pngs));
+  }
 }
 
 }  // namespace mfi

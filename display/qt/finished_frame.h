@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <chrono>
+
 namespace mfi {
 
 struct FinishedFrame {
@@ -30,6 +32,11 @@ class FrameOutput {
   // frame's pause with the frame `show` will be given after it: an output
   // may start there work that takes time, to be done when the frame is shown.
   virtual void drawn(const FinishedFrame& /*frame*/) {}
+  // Called on the GUI thread during the frame's pause, between drawn and
+  // show: the pause holds the event loop, so an output that would finish
+  // work there (send what it started) does it here, and returns by
+  // `pauseEnds`.
+  virtual void duringPause(std::chrono::steady_clock::time_point /*pauseEnds*/) {}
   // Called on the GUI thread once per frame, in frame order.
   virtual void show(const FinishedFrame& frame) = 0;
 };

@@ -38,6 +38,7 @@ class FrameSource : public QObject {
     // As the frame loop hands it over, around the frame's pause.
     const FinishedFrame frame{picture, changed, kOpaque, false};
     stream_.drawn(frame);
+    stream_.duringPause(std::chrono::steady_clock::now() + 33ms);
     stream_.show(frame);
   }
 
@@ -230,6 +231,62 @@ TEST_F(Stream, ABrowserThatSaysMoreThanAnAcknowledgementIsClosed) {
   frames.runFrame();
   ASSERT_TRUE(spinUntil([&] { return quiet.pictures.size() == 2; }));
   EXPECT_FALSE(quiet.closed);
+}
+
+// The length of the first whole WebSocket message the server sent in `bytes`
+// (unmasked, as a server sends), or 0 while it has not all come.
+qsizetype WholeServerMessage(const QByteArray& bytes) {
+  if (bytes.size() < 2) return 0;
+  const auto byte = [&](qsizetype at) { return static_cast<quint64>(static_cast<unsigned char>(bytes[at])); };
+  quint64 length = byte(1) & 0x7F;
+  qsizetype header = 2;
+  if (length == 126 && bytes.size() >= 4) {
+    length = byte(2) << 8 | byte(3);
+    header = 4;
+  } else if (length == 127 && bytes.size() >= 10) {
+    length = 0;
+    for (qsizetype n = 2; n < 10; ++n) length = length << 8 | byte(n);
+    header = 10;
+  } else if (length >= 126) {
+    return 0;
+  }
+  const quint64 whole = static_cast<quint64>(header) + length;
+  return static_cast<quint64>(bytes.size()) >= whole ? static_cast<qsizetype>(whole) : 0;
+}
+
+TEST_F(Stream, AFramesMessageLeavesDuringItsPauseNotWhenTheWindowShowsIt) {
+  serve();
+  FrameSource frames(*stream_);
+  frames.runFrame();
+  // A browser spoken for byte by byte, so that what reaches it can be read
+  // while the display's event loop does not run.
+  QTcpSocket browser;
+  browser.connectToHost(QHostAddress::LocalHost, port_);
+  ASSERT_TRUE(spinUntil([&] { return browser.state() == QAbstractSocket::ConnectedState; }));
+  browser.write("GET /stream HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  QByteArray received;
+  ASSERT_TRUE(spinUntil([&] {
+    received += browser.readAll();
+    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+    return headerEnd >= 0 && WholeServerMessage(received.mid(headerEnd + 4)) > 0;
+  }));
+  // The whole picture came; acknowledged (one masked byte), the next frame is due.
+  browser.write(QByteArray("\x82\x81\x00\x00\x00\x00\x01", 7));
+  spinFor(300ms);
+  browser.readAll();
+
+  QImage next = MovingPicture(frames.frames + 1);
+  const FinishedFrame frame{next, QRegion(0, 0, next.width(), 8), kOpaque, false};
+  stream_->drawn(frame);
+  stream_->duringPause(std::chrono::steady_clock::now() + 2s);
+  // No turn of the event loop yet, and no show: the message is on its way.
+  QByteArray during;
+  ASSERT_TRUE(browser.waitForReadyRead(2000)) << "nothing was sent during the pause";
+  while (WholeServerMessage(during += browser.readAll()) == 0 && browser.waitForReadyRead(2000)) {
+  }
+  EXPECT_GT(WholeServerMessage(during), 0);
+  stream_->show(frame);
 }
 
 TEST_F(Stream, GoesSafelyWhileItsPartsAreBeingEncoded) {

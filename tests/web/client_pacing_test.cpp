@@ -27,23 +27,6 @@ TEST(ClientPacing, OneMessageInFlightAndChangesMergedMeanwhile) {
   EXPECT_FALSE(pacing.acknowledge()) << "nothing was in flight";
 }
 
-TEST(ClientPacing, KeepsPaceWhileItsMessageIsAcknowledgedWithinTwoFrames) {
-  ClientPacing pacing;
-  EXPECT_TRUE(pacing.keepsPace());
-  pacing.frameFinished(QRect(0, 0, 8, 8), 255, false);
-  ASSERT_TRUE(pacing.takeUpdate());
-  for (int frame = 1; frame <= ClientPacing::kFramesToKeepPace + 1; ++frame) {
-    pacing.frameFinished(QRect(frame, 0, 1, 1), 255, false);
-    EXPECT_EQ(pacing.keepsPace(), frame <= ClientPacing::kFramesToKeepPace) << "frame " << frame;
-  }
-  EXPECT_EQ(pacing.pending(), QRegion(QRect(1, 0, ClientPacing::kFramesToKeepPace + 1, 1)));
-  EXPECT_TRUE(pacing.acknowledge());
-  EXPECT_TRUE(pacing.keepsPace());
-  const QRegion merged = pacing.pending();
-  EXPECT_EQ(pacing.takeUpdate()->area, merged);
-  EXPECT_TRUE(pacing.pending().isEmpty());
-}
-
 TEST(ClientPacing, AFadeAloneIsSentWithoutPixels) {
   ClientPacing pacing;
   pacing.frameFinished(QRect(0, 0, 4, 4), 255, false);
