@@ -7,8 +7,7 @@
 namespace mfi {
 
 void WindowOutput::show(const FinishedFrame& frame) {
-  outerSize_.reachWidth();
-  if (lockHeight_) outerSize_.setHeight(LockedHeight(outerSize_.width()));
+  if (lockHeight_) outerSize_.lockHeight();
   if (frame.opacity != opacity_) {
     opacity_ = frame.opacity;
     window_.setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
