@@ -24,6 +24,14 @@ constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 // For a screen behind a bezel: nothing but the picture.
 constexpr Qt::WindowFlags kFramelessFlags = Qt::Tool | Qt::FramelessWindowHint;
+// A window manager may refuse to let a tool window fill the screen (openbox
+// does), so a full-screen window is an ordinary one.
+constexpr Qt::WindowFlags kFullScreenFlags = Qt::Window;
+
+Qt::WindowFlags FlagsFor(const WindowOptions& options) {
+  if (options.fullScreenOn != nullptr) return kFullScreenFlags;
+  return options.frameless ? kFramelessFlags : kWindowFlags;
+}
 
 std::vector<QRect> ScreenAreas() {
   std::vector<QRect> areas;
@@ -47,7 +55,7 @@ QString FromUtf8(std::string_view text) {
 }  // namespace
 
 DisplayWindow::DisplayWindow(const WindowOptions& options)
-    : QWidget(nullptr, options.frameless ? kFramelessFlags : kWindowFlags),
+    : QWidget(nullptr, FlagsFor(options)),
       options_(options),
       errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
       surface_(DefaultArtworkDirectories()),
@@ -85,7 +93,7 @@ void DisplayWindow::startUp() {
   try {
     surface_.OpenSurface();
     sprites_ = StartFlightPage(changesOnly_);
-    windowOutput_.lockHeight(options_.fullScreenOn == nullptr);
+    if (options_.fullScreenOn != nullptr) windowOutput_.fillScreen();
     frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, [this] { return isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
@@ -181,19 +189,21 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), palette().window());
     return;
   }
+  const QRect shownIn = windowOutput_.pictureArea(picture.size());
+  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   // The picture is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // Only what changed is stretched, in bands of rows: a band's spans are few
   // enough for the raster engine to keep them on this thread.
-  const QRegion& changed = event->region();
+  const QRegion changed = event->region().intersected(shownIn);
   const QRect bounds = changed.boundingRect();
   for (int top = bounds.top(); top <= bounds.bottom(); top += kBandRows) {
     const int rows = std::min(kBandRows, bounds.bottom() + 1 - top);
     const QRegion band = changed & QRect(bounds.left(), top, bounds.width(), rows);
     if (band.isEmpty()) continue;
     painter.setClipRegion(band);
-    painter.drawImage(rect(), picture);
+    painter.drawImage(shownIn, picture);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The display's window: a resizable tool window that shows the picture of
-// the frame loop stretched over its client area, and the owner of everything
+// the frame loop stretched over its client area (letterboxed when it fills
+// a screen), and the owner of everything
 // that runs: the flight state, the page shown, the transport word of the
 // settings, the telemetry input, the drawing surface, the sprites and the
 // frame loop.

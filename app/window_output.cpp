@@ -3,17 +3,23 @@
 #include <QWidget>
 
 #include "app/changed_area.h"
+#include "app/letterbox.h"
 
 namespace mfi {
 
+QRect WindowOutput::pictureArea(QSize picture) const {
+  return fillsScreen_ ? Letterboxed(picture, window_.size()) : window_.rect();
+}
+
 void WindowOutput::show(const FinishedFrame& frame) {
-  if (lockHeight_) outerSize_.lockHeight();
+  if (!fillsScreen_) outerSize_.lockHeight();
   if (frame.opacity != opacity_) {
     opacity_ = frame.opacity;
     window_.setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
   }
   if (frame.changed.isEmpty()) return;
-  window_.repaint(WindowArea(frame.changed, frame.picture.size(), window_.size()));
+  const QRect shownIn = pictureArea(frame.picture.size());
+  window_.repaint(WindowArea(frame.changed, frame.picture.size(), shownIn.size()).translated(shownIn.topLeft()));
 }
 
 }  // namespace mfi

@@ -5,10 +5,13 @@
 // frame's last phase rather than from a later turn of the event loop, where
 // the next frame could come first.
 
+#include <QRect>
+
 #include "app/outer_size.h"
 #include "display/frame.h"
 #include "display/qt/finished_frame.h"
 
+class QSize;
 class QWidget;
 
 namespace mfi {
@@ -18,15 +21,19 @@ class WindowOutput : public FrameOutput {
   // The window paints the frame loop's picture; both must outlive this.
   WindowOutput(QWidget& window, OuterSize& outerSize) : window_(window), outerSize_(outerSize) {}
 
-  // Whether the height follows the width; by default it does.
-  void lockHeight(bool locked) { lockHeight_ = locked; }
+  // A window that fills a screen is sized by it: the frames leave its size
+  // alone, and the picture is letterboxed in it.
+  void fillScreen() { fillsScreen_ = true; }
+
+  // Where in the window a `picture`-sized picture is shown.
+  QRect pictureArea(QSize picture) const;
 
   void show(const FinishedFrame& frame) override;
 
  private:
   QWidget& window_;
   OuterSize& outerSize_;
-  bool lockHeight_ = true;
+  bool fillsScreen_ = false;
   int opacity_ = kOpaque;
 };
 
