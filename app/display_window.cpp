@@ -148,11 +148,13 @@ bool DisplayWindow::saveSettings() {
   // Headless, the window never had a place of its own, and nothing else in
   // the settings changes while the display runs: the file stays as it was.
   if (options_.headless) return true;
-  const QRect outer = frameGeometry();
-  // Full screen, the window's own place and width are those it will have again.
-  const bool fullScreen = isFullScreen();
-  const QPoint at = !fullScreen && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
-  const int width = fullScreen ? placedWidth_ : outer.width();
+  // A window that fills a screen or has no frame is placed by the settings
+  // alone: they get back what they gave, whatever a window manager made of
+  // the window meanwhile.
+  const bool placedBySettings = options_.fullScreenOn != nullptr || options_.frameless;
+  const QRect outer = outerSize_.frame();
+  const QPoint at = !placedBySettings && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
+  const int width = placedBySettings ? placedWidth_ : outer.width();
   FileOperations files;
   const SaveResult result =
       WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files);

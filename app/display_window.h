@@ -101,7 +101,8 @@ class DisplayWindow : public QWidget {
   std::optional<FlightPageSprites> sprites_;
   bool centreAtShow_ = false;
   // Where the settings put the window: written back where the window system
-  // cannot tell the window's real place, or where the window fills a screen.
+  // cannot tell the window's real place, and for a window without a frame or
+  // one that fills a screen.
   QPoint placedAt_;
   int placedWidth_ = kFallbackWidth;
   bool startedUp_ = false;
