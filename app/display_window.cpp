@@ -186,13 +186,14 @@ void DisplayWindow::showPlaced() {
 
 void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The bars beside a letterboxed picture; frames repaint only the picture.
+  const QRect shownIn = windowOutput_.pictureArea();
+  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   const QImage& picture = frames_.picture();
   if (picture.isNull()) {
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(shownIn, palette().window());
     return;
   }
-  const QRect shownIn = windowOutput_.pictureArea(picture.size());
-  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   // The picture is opaque: copying it is the same as blending it, and cheaper.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -4,11 +4,12 @@
 
 #include "app/changed_area.h"
 #include "app/letterbox.h"
+#include "display/canvas.h"
 
 namespace mfi {
 
-QRect WindowOutput::pictureArea(QSize picture) const {
-  return fillsScreen_ ? Letterboxed(picture, window_.size()) : window_.rect();
+QRect WindowOutput::pictureArea() const {
+  return fillsScreen_ ? Letterboxed({kSurfaceWidth, kSurfaceHeight}, window_.size()) : window_.rect();
 }
 
 void WindowOutput::show(const FinishedFrame& frame) {
@@ -18,7 +19,7 @@ void WindowOutput::show(const FinishedFrame& frame) {
     window_.setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
   }
   if (frame.changed.isEmpty()) return;
-  const QRect shownIn = pictureArea(frame.picture.size());
+  const QRect shownIn = pictureArea();
   window_.repaint(WindowArea(frame.changed, frame.picture.size(), shownIn.size()).translated(shownIn.topLeft()));
 }
 

@@ -11,7 +11,6 @@
 #include "display/frame.h"
 #include "display/qt/finished_frame.h"
 
-class QSize;
 class QWidget;
 
 namespace mfi {
@@ -25,8 +24,8 @@ class WindowOutput : public FrameOutput {
   // alone, and the picture is letterboxed in it.
   void fillScreen() { fillsScreen_ = true; }
 
-  // Where in the window a `picture`-sized picture is shown.
-  QRect pictureArea(QSize picture) const;
+  // Where in the window the page's picture is shown, before the first one too.
+  QRect pictureArea() const;
 
   void show(const FinishedFrame& frame) override;
 
