@@ -24,6 +24,14 @@ constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 // For a screen behind a bezel: nothing but the picture.
 constexpr Qt::WindowFlags kFramelessFlags = Qt::Tool | Qt::FramelessWindowHint;
+// A window manager may refuse to let a tool window fill the screen (openbox
+// does), so a full-screen window is an ordinary one.
+constexpr Qt::WindowFlags kFullScreenFlags = Qt::Window;
+
+Qt::WindowFlags FlagsFor(const WindowOptions& options) {
+  if (options.fullScreenOn != nullptr) return kFullScreenFlags;
+  return options.frameless ? kFramelessFlags : kWindowFlags;
+}
 
 std::vector<QRect> ScreenAreas() {
   std::vector<QRect> areas;
@@ -47,7 +55,7 @@ QString FromUtf8(std::string_view text) {
 }  // namespace
 
 DisplayWindow::DisplayWindow(const WindowOptions& options)
-    : QWidget(nullptr, options.frameless ? kFramelessFlags : kWindowFlags),
+    : QWidget(nullptr, FlagsFor(options)),
       options_(options),
       errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
       surface_(DefaultArtworkDirectories()),
@@ -85,7 +93,7 @@ void DisplayWindow::startUp() {
   try {
     surface_.OpenSurface();
     sprites_ = StartFlightPage(changesOnly_);
-    windowOutput_.lockHeight(options_.fullScreenOn == nullptr);
+    if (options_.fullScreenOn != nullptr) windowOutput_.fillScreen();
     frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, [this] { return isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
@@ -140,11 +148,13 @@ bool DisplayWindow::saveSettings() {
   // Headless, the window never had a place of its own, and nothing else in
   // the settings changes while the display runs: the file stays as it was.
   if (options_.headless) return true;
-  const QRect outer = frameGeometry();
-  // Full screen, the window's own place and width are those it will have again.
-  const bool fullScreen = isFullScreen();
-  const QPoint at = !fullScreen && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
-  const int width = fullScreen ? placedWidth_ : outer.width();
+  // A window that fills a screen or has no frame is placed by the settings
+  // alone: they get back what they gave, whatever a window manager made of
+  // the window meanwhile.
+  const bool placedBySettings = options_.fullScreenOn != nullptr || options_.frameless;
+  const QRect outer = outerSize_.frame();
+  const QPoint at = !placedBySettings && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
+  const int width = placedBySettings ? placedWidth_ : outer.width();
   FileOperations files;
   const SaveResult result =
       WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files);
@@ -176,9 +186,12 @@ void DisplayWindow::showPlaced() {
 
 void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The bars beside a letterboxed picture; frames repaint only the picture.
+  const QRect shownIn = windowOutput_.pictureArea();
+  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   const QImage& picture = frames_.picture();
   if (picture.isNull()) {
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(shownIn, palette().window());
     return;
   }
   // The picture is opaque: copying it is the same as blending it, and cheaper.
@@ -187,10 +200,10 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
   // Only what changed is stretched, rectangle by rectangle in bands of rows:
   // a draw clipped to one such rectangle has too few spans for the raster
   // engine to hand it to its threads, which would cost more than the draw.
-  for (const QRect& part : event->region()) {
+  for (const QRect& part : event->region().intersected(shownIn)) {
     for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
       painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
-      painter.drawImage(rect(), picture);
+      painter.drawImage(shownIn, picture);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The display's window: a resizable tool window that shows the picture of
-// the frame loop stretched over its client area, and the owner of everything
+// the frame loop stretched over its client area (letterboxed when it fills
+// a screen), and the owner of everything
 // that runs: the flight state, the page shown, the transport word of the
 // settings, the telemetry input, the drawing surface, the sprites and the
 // frame loop.
@@ -100,7 +101,8 @@ class DisplayWindow : public QWidget {
   std::optional<FlightPageSprites> sprites_;
   bool centreAtShow_ = false;
   // Where the settings put the window: written back where the window system
-  // cannot tell the window's real place, or where the window fills a screen.
+  // cannot tell the window's real place, and for a window without a frame or
+  // one that fills a screen.
   QPoint placedAt_;
   int placedWidth_ = kFallbackWidth;
   bool startedUp_ = false;

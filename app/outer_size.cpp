@@ -2,27 +2,31 @@
 
 #include <QWidget>
 
+#include "app/window_frame.h"
+#include "display/frame.h"
+
 namespace mfi {
 
-int OuterSize::width() const { return window_.frameGeometry().width(); }
+QRect OuterSize::frame() const { return window_.geometry().marginsAdded(FrameExtents(window_)); }
 
 void OuterSize::setWidth(int outerWidth) {
-  window_.resize(outerWidth - (window_.frameGeometry().width() - window_.width()), window_.height());
+  const QMargins extents = FrameExtents(window_);
+  RequestClientWidth(window_, outerWidth - extents.left() - extents.right());
   widthToReach_ = outerWidth;
 }
 
-void OuterSize::reachWidth() {
-  if (!widthToReach_) return;
-  const int frameExtra = window_.frameGeometry().width() - window_.width();
-  if (frameExtra == 0) return;
-  window_.resize(*widthToReach_ - frameExtra, window_.height());
-  widthToReach_.reset();
-}
-
-void OuterSize::setHeight(int outerHeight) {
-  const int frameExtra = window_.frameGeometry().height() - window_.height();
-  const int clientHeight = outerHeight - frameExtra;
-  if (clientHeight != window_.height()) window_.resize(window_.width(), clientHeight);
+void OuterSize::lockHeight() {
+  const QMargins extents = FrameExtents(window_);
+  const int extraWidth = extents.left() + extents.right();
+  int outerWidth = window_.width() + extraWidth;
+  if (widthToReach_ && extraWidth != 0) {
+    outerWidth = *widthToReach_;
+    RequestClientWidth(window_, outerWidth - extraWidth);
+    widthToReach_.reset();
+  }
+  // Asked for from the width the window will have, not the one it still has.
+  const int clientHeight = LockedHeight(outerWidth) - extents.top() - extents.bottom();
+  if (clientHeight != window_.height()) RequestClientHeight(window_, clientHeight);
 }
 
 }  // namespace mfi

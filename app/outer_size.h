@@ -1,8 +1,10 @@
 #pragma once
 // The window's outer size, its frame and title bar included, as the settings
-// give its width and the frame loop locks its height. The window manager's
-// frame is known only some time after the window is shown; until then a
-// width asked for is kept and reached once it is.
+// give its width and the frames lock its height. The window manager's frame
+// is known only some time after the window is shown; until then a width
+// asked for is kept and reached once it is.
+
+#include <QRect>
 
 #include <optional>
 
@@ -14,14 +16,14 @@ class OuterSize {
  public:
   explicit OuterSize(QWidget& window) : window_(window) {}
 
-  int width() const;
+  // The window's outer frame on the screen.
+  QRect frame() const;
   // Sizes the client area for `outerWidth` with the frame known now, and
-  // keeps the width for reachWidth.
+  // keeps the width to reach once the frame is known.
   void setWidth(int outerWidth);
-  // Once the frame is known, gives the window the outer width last set.
-  void reachWidth();
-  // Changes the client height only when the outer height differs.
-  void setHeight(int outerHeight);
+  // Reaches the width last set once the frame is known, and makes the outer
+  // height follow the outer width.
+  void lockHeight();
 
  private:
   QWidget& window_;

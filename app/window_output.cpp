@@ -3,18 +3,24 @@
 #include <QWidget>
 
 #include "app/changed_area.h"
+#include "app/letterbox.h"
+#include "display/canvas.h"
 
 namespace mfi {
 
+QRect WindowOutput::pictureArea() const {
+  return fillsScreen_ ? Letterboxed({kSurfaceWidth, kSurfaceHeight}, window_.size()) : window_.rect();
+}
+
 void WindowOutput::show(const FinishedFrame& frame) {
-  outerSize_.reachWidth();
-  if (lockHeight_) outerSize_.setHeight(LockedHeight(outerSize_.width()));
+  if (!fillsScreen_) outerSize_.lockHeight();
   if (frame.opacity != opacity_) {
     opacity_ = frame.opacity;
     window_.setWindowOpacity(opacity_ / static_cast<double>(kOpaque));
   }
   if (frame.changed.isEmpty()) return;
-  window_.repaint(WindowArea(frame.changed, frame.picture.size(), window_.size()));
+  const QRect shownIn = pictureArea();
+  window_.repaint(WindowArea(frame.changed, frame.picture.size(), shownIn.size()).translated(shownIn.topLeft()));
 }
 
 }  // namespace mfi

@@ -5,6 +5,8 @@
 // frame's last phase rather than from a later turn of the event loop, where
 // the next frame could come first.
 
+#include <QRect>
+
 #include "app/outer_size.h"
 #include "display/frame.h"
 #include "display/qt/finished_frame.h"
@@ -18,15 +20,19 @@ class WindowOutput : public FrameOutput {
   // The window paints the frame loop's picture; both must outlive this.
   WindowOutput(QWidget& window, OuterSize& outerSize) : window_(window), outerSize_(outerSize) {}
 
-  // Whether the height follows the width; by default it does.
-  void lockHeight(bool locked) { lockHeight_ = locked; }
+  // A window that fills a screen is sized by it: the frames leave its size
+  // alone, and the picture is letterboxed in it.
+  void fillScreen() { fillsScreen_ = true; }
+
+  // Where in the window the page's picture is shown, before the first one too.
+  QRect pictureArea() const;
 
   void show(const FinishedFrame& frame) override;
 
  private:
   QWidget& window_;
   OuterSize& outerSize_;
-  bool lockHeight_ = true;
+  bool fillsScreen_ = false;
   int opacity_ = kOpaque;
 };
 

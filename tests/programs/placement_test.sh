@@ -8,14 +8,9 @@
 # Usage: placement_test.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
 shot() { if [[ -n "${SHOTS:-}" ]]; then import -window root "$SHOTS/$1.png"; fi; }
-
-window_of() { xdotool search --pid "$1" --onlyvisible 2>/dev/null | head -n 1; }
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                                     /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
-# The colour of one screen pixel, as ImageMagick writes it.
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
 
 if [[ "${1:-}" == --inside ]]; then
   build=$2 phase=$3
