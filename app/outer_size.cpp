@@ -15,8 +15,18 @@ void OuterSize::setWidth(int outerWidth) {
   widthToReach_ = outerWidth;
 }
 
+QMargins OuterSize::extentsForFrame() {
+  const QRect geometry = window_.geometry();
+  if (geometry != extentsReadAt_ || ++framesSinceRead_ >= kFramesBetweenReads) {
+    extents_ = FrameExtents(window_);
+    extentsReadAt_ = geometry;
+    framesSinceRead_ = 0;
+  }
+  return extents_;
+}
+
 void OuterSize::lockHeight() {
-  const QMargins extents = FrameExtents(window_);
+  const QMargins extents = extentsForFrame();
   const int extraWidth = extents.left() + extents.right();
   int outerWidth = window_.width() + extraWidth;
   if (widthToReach_ && extraWidth != 0) {

@@ -4,6 +4,7 @@
 // is known only some time after the window is shown; until then a width
 // asked for is kept and reached once it is.
 
+#include <QMargins>
 #include <QRect>
 
 #include <optional>
@@ -26,8 +27,19 @@ class OuterSize {
   void lockHeight();
 
  private:
+  // The frame's extents as a frame's height lock takes them. Reading them
+  // is a round trip to the window system, so they are read again only when
+  // the window has moved or changed size (as framing it does), and once a
+  // second else (a window manager that changes its frames in place).
+  QMargins extentsForFrame();
+
+  static constexpr int kFramesBetweenReads = 30;
+
   QWidget& window_;
   std::optional<int> widthToReach_;
+  QMargins extents_;
+  std::optional<QRect> extentsReadAt_;
+  int framesSinceRead_ = 0;
 };
 
 }  // namespace mfi
