@@ -96,7 +96,8 @@ void DisplayWindow::startUp() {
       return;
     }
   } else {
-    std::fprintf(stderr, "mfi: settings file %s, line 5: unknown transport %s (tcp or udp, in small letters); TCP is used\n",
+    std::fprintf(stderr,
+                 "mfi: settings file %s, line 5: unknown transport %s (tcp or udp, in small letters); TCP is used\n",
                  options_.settingsPath.c_str(), QuotedSettingsText(transportWord_).c_str());
   }
   tellListening();
@@ -192,11 +193,7 @@ SaveOutcome DisplayWindow::saveSettings() {
       settingsDamaged_ ? std::optional(DamagedFilePath(options_.settingsPath)) : std::nullopt;
   const SaveResult result =
       WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files, keepOldAs);
-  if (result.outcome == SaveOutcome::Saved) {
-    // Kept once: a later save in this run must not put the fallback in its place.
-    settingsDamaged_ = false;
-    return result.outcome;
-  }
+  if (result.outcome == SaveOutcome::Saved) return result.outcome;
   std::fprintf(stderr, "mfi: %s\n", result.error.c_str());
   if (result.outcome == SaveOutcome::NotCommitted && !options_.errorsToStderr) errorReport_.report(result.error);
   return result.outcome;
