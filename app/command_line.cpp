@@ -35,6 +35,16 @@ std::optional<int> ClientCountOf(std::string_view text) {
   return value;
 }
 
+// The options followed by a value; those of mfi's own may also have it
+// joined by "=", as in --tcp-port=20091.
+bool TakesAValue(std::string_view option) {
+  for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--listen", "--multicast", "--web",
+                                      "--web-clients", "--stale-after", "-platform", "-display"}) {
+    if (option == name) return true;
+  }
+  return false;
+}
+
 bool IsIpv4Address(const std::string& text) {
   QHostAddress address;
   return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol;
@@ -74,10 +84,14 @@ const char* const kUsage =
     "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"
     "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
     "  --headless             no window: the display only feeds browsers (needs --web);\n"
-    "                         the settings file is read but not written\n"
+    "                         the settings file is read but not written; errors go to stderr\n"
+    "  --errors-to-stderr     errors go to stderr, each message at most once a second, and\n"
+    "                         the page goes on, instead of a message box waiting for a click\n"
+    "                         (for a cockpit without a mouse)\n"
     "  --version              print the version and exit\n"
     "  --help                 print this help and exit\n"
     "\n"
+    "An option's value may also follow it after \"=\", as in --tcp-port=20091.\n"
     "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
     "\n"
     "Example, a second display beside the first one:\n"
@@ -90,8 +104,16 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   bool configGiven = false;
   bool webClientsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
+    // "--tcp-port=N" is read as "--tcp-port N".
+    const std::size_t equals = arguments[i].rfind("--", 0) == 0 ? arguments[i].find('=') : std::string::npos;
+    const bool joined = equals != std::string::npos && TakesAValue(std::string_view(arguments[i]).substr(0, equals));
+    const std::string option = joined ? arguments[i].substr(0, equals) : arguments[i];
+    std::optional<std::string> value;
+    if (joined) {
+      value = arguments[i].substr(equals + 1);
+    } else if (TakesAValue(option) && i + 1 < arguments.size()) {
+      value = arguments[++i];
+    }
     const auto missing = [&] { return UsageError{option + " needs a value"}; };
     if (option == "--help") {
       line.help = true;
@@ -107,60 +129,62 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     } else if (option == "--user-config") {
       line.userConfig = true;
     } else if (option == "--config") {
-      if (!hasValue) return missing();
-      line.settingsPath = arguments[++i];
+      if (!value) return missing();
+      line.settingsPath = *value;
       configGiven = true;
       if (line.settingsPath.empty()) return UsageError{"--config needs a file name"};
     } else if (option == "--tcp-port" || option == "--udp-port") {
-      if (!hasValue) return missing();
-      const std::optional<std::uint16_t> port = PortOf(arguments[++i]);
-      if (!port) return UsageError{option + ": not a port number from 1 to 65535: " + arguments[i]};
+      if (!value) return missing();
+      const std::optional<std::uint16_t> port = PortOf(*value);
+      if (!port) return UsageError{option + ": not a port number from 1 to 65535: " + *value};
       (option == "--tcp-port" ? line.tcpPort : line.udpPort) = port;
     } else if (option == "--listen") {
-      if (!hasValue) return missing();
-      line.listenAddress = arguments[++i];
-      if (!IsIpv4Address(*line.listenAddress)) return UsageError{"--listen: not an IPv4 address: " + arguments[i]};
+      if (!value) return missing();
+      line.listenAddress = *value;
+      if (!IsIpv4Address(*line.listenAddress)) return UsageError{"--listen: not an IPv4 address: " + *value};
     } else if (option == "--multicast") {
-      if (!hasValue) return missing();
-      const std::string& value = arguments[++i];
-      const std::size_t at = value.find('@');
-      line.multicastGroup = MulticastGroup{value.substr(0, at), at == std::string::npos ? "" : value.substr(at + 1)};
+      if (!value) return missing();
+      const std::string& text = *value;
+      const std::size_t at = text.find('@');
+      line.multicastGroup = MulticastGroup{text.substr(0, at), at == std::string::npos ? "" : text.substr(at + 1)};
       if (!IsIpv4MulticastGroup(line.multicastGroup->address)) {
-        return UsageError{"--multicast: not an IPv4 multicast group (224.0.0.0 to 239.255.255.255): " + value};
+        return UsageError{"--multicast: not an IPv4 multicast group (224.0.0.0 to 239.255.255.255): " + text};
       }
       if (at != std::string::npos && line.multicastGroup->interfaceName.empty()) {
-        return UsageError{"--multicast: no interface name after @: " + value};
+        return UsageError{"--multicast: no interface name after @: " + text};
       }
     } else if (option == "--web") {
-      if (!hasValue) return missing();
-      const std::string& value = arguments[++i];
-      const std::size_t colon = value.rfind(':');
+      if (!value) return missing();
+      const std::string& text = *value;
+      const std::size_t colon = text.rfind(':');
       CommandLine::WebAddress web;
       if (colon != std::string::npos) {
-        web.address = value.substr(0, colon);
-        if (!IsIpv4Address(*web.address)) return UsageError{"--web: not an IPv4 address: " + value};
+        web.address = text.substr(0, colon);
+        if (!IsIpv4Address(*web.address)) return UsageError{"--web: not an IPv4 address: " + text};
       }
       const std::optional<std::uint16_t> port =
-          PortOf(colon == std::string::npos ? std::string_view(value) : std::string_view(value).substr(colon + 1));
-      if (!port) return UsageError{"--web: not a port number from 1 to 65535: " + value};
+          PortOf(colon == std::string::npos ? std::string_view(text) : std::string_view(text).substr(colon + 1));
+      if (!port) return UsageError{"--web: not a port number from 1 to 65535: " + text};
       web.port = *port;
       line.web = web;
     } else if (option == "--web-clients") {
-      if (!hasValue) return missing();
-      const std::optional<int> count = ClientCountOf(arguments[++i]);
-      if (!count) return UsageError{"--web-clients: not a number from 1 to 1000: " + arguments[i]};
+      if (!value) return missing();
+      const std::optional<int> count = ClientCountOf(*value);
+      if (!count) return UsageError{"--web-clients: not a number from 1 to 1000: " + *value};
       line.webClients = *count;
       webClientsGiven = true;
     } else if (option == "--headless") {
       line.headless = true;
+    } else if (option == "--errors-to-stderr") {
+      line.errorsToStderr = true;
     } else if (option == "--stale-after") {
-      if (!hasValue) return missing();
-      line.staleAfterSeconds = SecondsOf(arguments[++i]);
-      if (!line.staleAfterSeconds) return UsageError{"--stale-after: not a number of seconds above 0 and up to 86400: " + arguments[i]};
+      if (!value) return missing();
+      line.staleAfterSeconds = SecondsOf(*value);
+      if (!line.staleAfterSeconds) return UsageError{"--stale-after: not a number of seconds above 0 and up to 86400: " + *value};
     } else if (option == "-platform" || option == "-display") {
-      if (!hasValue) return missing();
+      if (!value) return missing();
       line.qtArguments.push_back(option);
-      line.qtArguments.push_back(arguments[++i]);
+      line.qtArguments.push_back(*value);
     } else {
       return UsageError{"unknown option " + option};
     }
@@ -173,6 +197,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     return UsageError{"--headless has no window to make --frameless or --fullscreen"};
   }
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
+  // Nobody could close a message box that nobody sees.
+  if (line.headless) line.errorsToStderr = true;
   return line;
 }
 

@@ -38,6 +38,8 @@ struct CommandLine {
   int webClients = kDefaultWebClients;
   // --headless: no window, the display only feeds browsers.
   bool headless = false;
+  // --errors-to-stderr (implied by --headless): errors are printed, not shown in a box.
+  bool errorsToStderr = false;
   bool help = false;
   bool version = false;
   // Qt's own options (-platform NAME, -display NAME), passed on to Qt as given.

@@ -48,6 +48,8 @@ QRect PrimaryArea() {
 // place the settings gave is written back instead of a made-up one.
 bool WindowSystemTellsPlace() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
+std::string ListenAddressText(const WindowOptions& options) { return options.listenAddress.value_or("0.0.0.0"); }
+
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -57,17 +59,28 @@ QString FromUtf8(std::string_view text) {
 DisplayWindow::DisplayWindow(const WindowOptions& options)
     : QWidget(nullptr, FlagsFor(options)),
       options_(options),
-      errorReport_([this](const std::string& message) { ShowErrorBox(this, kApplicationTitle, message); }),
+      errorReport_(
+          [this](const std::string& message) {
+            if (options_.errorsToStderr) {
+              errorLog_.log(message);
+            } else {
+              ShowErrorBox(this, kApplicationTitle, message);
+            }
+          },
+          CloseErrorBoxes),
       surface_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,
           [this](const std::string& message) {
-            if (switchingOn_) {
-              std::fprintf(stderr, "mfi: cannot listen on %s port %u: %s\n",
-                           std::string(SettingsWord(*switchingOn_)).c_str(), telemetry_.port(*switchingOn_),
-                           message.c_str());
+            if (!switchingOn_) {
+              errorReport_.report(message);
+              return;
             }
-            errorReport_.report(message);
+            std::fprintf(stderr, "mfi: cannot listen on %s port %u at %s: %s\n",
+                         std::string(SettingsWord(*switchingOn_)).c_str(), telemetry_.port(*switchingOn_),
+                         ListenAddressText(options_).c_str(), message.c_str());
+            // On stderr, that line has said it all.
+            if (!options_.errorsToStderr) errorReport_.report(message);
           },
           options.ports, options.listenAddress, options.multicastGroup),
       frames_(surface_, errorReport_) {
@@ -84,9 +97,18 @@ void DisplayWindow::startUp() {
   readSettings();
   // Any other word leaves the TCP listener on; the caption shows it as written.
   if (const std::optional<Transport> transport = TransportNamed(transportWord_)) {
-    // The window is still shown, empty: no surface, no frames, no telemetry.
-    if (!listen(*transport, true)) return;
+    if (!listen(*transport, true)) {
+      // Nobody may see the window: the failure must show in the exit status.
+      if (options_.errorsToStderr) throw StartupFailure("The telemetry port cannot be opened");
+      // The window is still shown, empty: no surface, no frames, no telemetry.
+      return;
+    }
+  } else {
+    std::fprintf(stderr,
+                 "mfi: settings file %s, line 5: unknown transport %s (tcp or udp, in small letters); TCP is used\n",
+                 options_.settingsPath.c_str(), QuotedSettingsText(transportWord_).c_str());
   }
+  tellListening();
   setWindowTitle(windowTitle() + ' ' + FromUtf8(transportWord_));
   page_ = kFlightPage;
   flightState_.setStartValues();
@@ -99,7 +121,7 @@ void DisplayWindow::startUp() {
     // The message box runs an event loop; no frame may start without sprites.
     frames_.stop();
     std::fprintf(stderr, "mfi: %s\n", error.what());
-    ShowErrorBox(this, kStartupErrorCaption, error.what());
+    if (!options_.errorsToStderr) ShowErrorBox(this, kStartupErrorCaption, error.what());
     throw StartupFailure(error.what());
   }
   startedUp_ = true;
@@ -123,9 +145,30 @@ bool DisplayWindow::isStale() {
   return now - lastWholeLine_ > *options_.staleAfter;
 }
 
+void DisplayWindow::tellListening() const {
+  for (const Transport transport : {Transport::Tcp, Transport::Udp}) {
+    if (!telemetry_.isActive(transport)) continue;
+    const bool joined = transport == Transport::Udp && options_.multicastGroup;
+    std::printf("mfi: listening for telemetry on %s %s port %u%s%s\n", std::string(SettingsWord(transport)).c_str(),
+                ListenAddressText(options_).c_str(), telemetry_.port(transport),
+                joined ? ", multicast group " : "", joined ? options_.multicastGroup->address.c_str() : "");
+  }
+  // Read by whatever started the display, which may wait for it on a pipe.
+  std::fflush(stdout);
+}
+
 void DisplayWindow::readSettings() {
   FileOperations files;
-  if (const std::optional<Settings> settings = ReadSettingsFile(options_.settingsPath, files)) {
+  const SettingsReading reading = ReadSettingsFile(options_.settingsPath, files);
+  // Headless, nothing is saved over the file, so nothing needs keeping.
+  settingsDamaged_ = reading.damaged && !options_.headless;
+  if (!reading.problem.empty()) {
+    const std::string kept = settingsDamaged_ ? ", and the file is kept as " + DamagedFilePath(options_.settingsPath) +
+                                                    " when they are saved"
+                                              : "";
+    std::fprintf(stderr, "mfi: %s; the fallback settings are used%s\n", reading.problem.c_str(), kept.c_str());
+  }
+  if (const std::optional<Settings>& settings = reading.settings) {
     // A placement that would lose the window is mended; one that can be seen stays.
     const std::vector<QRect> screens = ScreenAreas();
     placedWidth_ = HeldOuterWidth(settings->width, screens);
@@ -144,10 +187,10 @@ void DisplayWindow::readSettings() {
   transportWord_ = SettingsWord(Transport::Tcp);
 }
 
-bool DisplayWindow::saveSettings() {
+SaveOutcome DisplayWindow::saveSettings() {
   // Headless, the window never had a place of its own, and nothing else in
   // the settings changes while the display runs: the file stays as it was.
-  if (options_.headless) return true;
+  if (options_.headless) return SaveOutcome::Saved;
   // A window that fills a screen or has no frame is placed by the settings
   // alone: they get back what they gave, whatever a window manager made of
   // the window meanwhile.
@@ -156,11 +199,14 @@ bool DisplayWindow::saveSettings() {
   const QPoint at = !placedBySettings && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
   const int width = placedBySettings ? placedWidth_ : outer.width();
   FileOperations files;
+  const std::optional<std::string> keepOldAs =
+      settingsDamaged_ ? std::optional(DamagedFilePath(options_.settingsPath)) : std::nullopt;
   const SaveResult result =
-      WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files);
-  if (result.outcome != SaveOutcome::NotCommitted) return true;
-  errorReport_.report(result.error);
-  return false;
+      WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files, keepOldAs);
+  if (result.outcome == SaveOutcome::Saved) return result.outcome;
+  std::fprintf(stderr, "mfi: %s\n", result.error.c_str());
+  if (result.outcome == SaveOutcome::NotCommitted && !options_.errorsToStderr) errorReport_.report(result.error);
+  return result.outcome;
 }
 
 void DisplayWindow::showPlaced() {
@@ -209,7 +255,12 @@ void DisplayWindow::paintEvent(QPaintEvent* event) {
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
-  if (!saveSettings()) {
+  closing_ = true;
+  const SaveOutcome saved = saveSettings();
+  closing_ = false;
+  // A file that could not be written out keeps the window open for another
+  // try, unless nobody was shown why or the program is asked to end.
+  if (saved == SaveOutcome::NotCommitted && !options_.errorsToStderr && !endRequested_) {
     event->ignore();
     return;
   }
@@ -217,8 +268,15 @@ void DisplayWindow::closeEvent(QCloseEvent* event) {
   frames_.stop();
   // A tool window does not count as the application's last window: closing it
   // would not end the event loop by itself. A start-up that failed half-way
-  // (a port in use) says so in the exit status.
-  QCoreApplication::exit(startedUp_ ? EXIT_SUCCESS : EXIT_FAILURE);
+  // (a port in use), or settings that were not saved, say so in the exit status.
+  QCoreApplication::exit(startedUp_ && saved == SaveOutcome::Saved ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+void DisplayWindow::endOnRequest() {
+  endRequested_ = true;
+  errorReport_.closeAll();
+  // Within a close, its box has just been closed: that close now ends the program.
+  if (!closing_) close();
 }
 
 }  // namespace mfi

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/error_log.h"
 #include "app/error_report.h"
 #include "app/frame_loop.h"
 #include "app/outer_size.h"
@@ -46,6 +47,9 @@ struct WindowOptions {
   // No window is shown: the frames feed the other outputs alone, and the
   // settings file is left as it was read.
   bool headless = false;
+  // Errors are printed on stderr instead of shown in a box that waits for a
+  // click, and a start-up that cannot go on ends the program.
+  bool errorsToStderr = false;
 };
 
 // Start-up cannot go on; the reason has been shown to the user.
@@ -69,6 +73,11 @@ class DisplayWindow : public QWidget {
   // the window.
   void addFrameOutput(FrameOutput& output) { frames_.addOutput(output); }
 
+  // A request to end the program (a signal, the session's end): a box that
+  // is open is closed, the settings are saved as on closing, and the program
+  // ends even when they cannot be, with a failing status then.
+  void endOnRequest();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -78,9 +87,11 @@ class DisplayWindow : public QWidget {
   // frame loop, text renderers and sprites, in that order.
   void startUp();
   void readSettings();
-  // Saves the settings; false (after telling the user) when the file could
-  // not be written out, and the window then stays open.
-  bool saveSettings();
+  // Tells on stdout where the telemetry is listened for.
+  void tellListening() const;
+  // Saves the settings; a failure is told on stderr, and in the error
+  // report too when the file could not be written out.
+  SaveOutcome saveSettings();
   // Switches the telemetry of `transport` on (or only it); a port that
   // cannot be taken is also told on stderr, with its transport and number.
   bool listen(Transport transport, bool only);
@@ -91,6 +102,10 @@ class DisplayWindow : public QWidget {
   FlightState flightState_;
   int page_ = 0;
   std::string transportWord_;
+  // The settings file holds the user's text, but not settings: it is kept
+  // beside when the fallback is saved.
+  bool settingsDamaged_ = false;
+  ThrottledErrorLog errorLog_;
   ErrorReport errorReport_;
   QPainterCanvas surface_;
   // The frames draw through it: a picture that stands still costs no drawing.
@@ -106,6 +121,8 @@ class DisplayWindow : public QWidget {
   QPoint placedAt_;
   int placedWidth_ = kFallbackWidth;
   bool startedUp_ = false;
+  bool closing_ = false;
+  bool endRequested_ = false;
   std::optional<Transport> switchingOn_;
   std::uint64_t wholeLinesSeen_ = 0;
   std::chrono::steady_clock::time_point lastWholeLine_ = std::chrono::steady_clock::now();

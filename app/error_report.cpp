@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
@@ -19,7 +20,17 @@ void ShowErrorBox(QWidget* parent, std::string_view caption, std::string_view te
   box.exec();
 }
 
+void CloseErrorBoxes() {
+  // Closing a box takes it off the stack of modal windows at once; one that
+  // stays there (it refused to close) must not hold this loop.
+  while (QWidget* box = QApplication::activeModalWidget()) {
+    box->close();
+    if (QApplication::activeModalWidget() == box) return;
+  }
+}
+
 void ErrorReport::report(std::string_view message) {
+  if (closed_) return;
   std::string text = WithFullStop(message);
   // A fault that repeats while its box is open (a socket error on every read,
   // say) is shown once, not stacked.
@@ -29,9 +40,16 @@ void ErrorReport::report(std::string_view message) {
   while (!waiting_.empty()) {
     const std::string next = waiting_.front();
     show_(next);
+    if (closed_) break;
     waiting_.pop_front();
   }
   open_ = false;
+}
+
+void ErrorReport::closeAll() {
+  closed_ = true;
+  waiting_.clear();
+  if (open_ && close_) close_();
 }
 
 }  // namespace mfi

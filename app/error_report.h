@@ -1,7 +1,8 @@
 #pragma once
 // The program's general error report: each error's text in a modal message
 // box. While a box is open the report counts as open, and the frame loop
-// starts no frame; errors raised meanwhile wait for their own box.
+// starts no frame; errors raised meanwhile wait for their own box. A report
+// that shows no box (a line on stderr) is open only while it shows.
 
 #include <deque>
 #include <functional>
@@ -22,20 +23,30 @@ std::string WithFullStop(std::string_view message);
 
 // A modal message box with the error icon and an OK button, over `parent`.
 void ShowErrorBox(QWidget* parent, std::string_view caption, std::string_view text);
+// Closes every modal message box that is open, as its OK button would.
+void CloseErrorBoxes();
 
 class ErrorReport {
  public:
   // `show` opens the box and returns when it has been closed.
   using Show = std::function<void(const std::string& message)>;
+  // Closes the box that `show` opened, so that it returns.
+  using Close = std::function<void()>;
 
-  explicit ErrorReport(Show show) : show_(std::move(show)) {}
+  explicit ErrorReport(Show show, Close close = {}) : show_(std::move(show)), close_(std::move(close)) {}
 
   void report(std::string_view message);
   bool isOpen() const { return open_; }
 
+  // The program is ending: the open box is closed, those waiting are
+  // dropped, and no box opens from now on.
+  void closeAll();
+
  private:
   Show show_;
+  Close close_;
   bool open_ = false;
+  bool closed_ = false;
   std::deque<std::string> waiting_;
 };
 

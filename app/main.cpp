@@ -134,6 +134,7 @@ int main(int argc, char* argv[]) {
   }
   if (line.staleAfterSeconds) options.staleAfter = std::chrono::duration<double>(*line.staleAfterSeconds);
   options.headless = line.headless;
+  options.errorsToStderr = line.errorsToStderr;
 
   // Before the window, whose frames it is shown: it outlives them.
   std::optional<mfi::BrowserStream> browsers;
@@ -152,12 +153,12 @@ int main(int argc, char* argv[]) {
   bool endRequested = false;
   termination.watch(&application, [&] {
     if (window) {
-      window->close();
+      window->endOnRequest();
       return;
     }
     // Still starting: end once the start-up message on the screen is closed.
     endRequested = true;
-    if (QWidget* message = QApplication::activeModalWidget()) message->close();
+    mfi::CloseErrorBoxes();
   });
   try {
     window.emplace(options);

@@ -6,12 +6,14 @@
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace mfi {
 namespace {
 
 constexpr char kTemporarySuffix[] = ".new";
+constexpr char kDamagedSuffix[] = ".bad";
 constexpr std::size_t kReadChunk = 4096;
 constexpr unsigned char kLastTrimmedCode = 32;
 
@@ -71,11 +73,15 @@ bool WriteAll(FileOperations& files, int descriptor, std::string_view data) {
 
 std::string SystemErrorText(int error) { return std::generic_category().message(error); }
 
-}  // namespace
+struct IntegerText {
+  std::optional<std::int32_t> value;
+  // The digits are sound, but too many for 32 bits.
+  bool outOfRange = false;
+};
 
-std::optional<std::int32_t> ParseSettingsInteger(std::string_view line) {
+IntegerText ReadInteger(std::string_view line) {
   std::size_t i = line.find_first_not_of(' ');
-  if (i == std::string_view::npos) return std::nullopt;
+  if (i == std::string_view::npos) return {};
   bool negative = false;
   if (line[i] == '+' || line[i] == '-') {
     negative = line[i] == '-';
@@ -90,48 +96,104 @@ std::optional<std::int32_t> ParseSettingsInteger(std::string_view line) {
     i += 2;
   }
   const std::string_view digits = line.substr(i);
-  if (digits.empty()) return std::nullopt;
+  if (digits.empty()) return {};
   std::uint64_t magnitude = 0;
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-  if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) return std::nullopt;
+  if (result.ptr != digits.data() + digits.size()) return {};
+  if (result.ec == std::errc::result_out_of_range) return {std::nullopt, true};
+  if (result.ec != std::errc{}) return {};
   constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  if (magnitude > kMax + (negative ? 1 : 0)) return std::nullopt;
+  if (magnitude > kMax + (negative ? 1 : 0)) return {std::nullopt, true};
   const auto value = static_cast<std::int64_t>(magnitude);
-  return static_cast<std::int32_t>(negative ? -value : value);
+  return {static_cast<std::int32_t>(negative ? -value : value)};
 }
 
-std::optional<Settings> ParseSettings(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
+}  // namespace
+
+std::string QuotedSettingsText(std::string_view line) {
+  constexpr std::size_t kLongestShown = 40;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : line.substr(0, kLongestShown)) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code > 0x7E || c == '"' || c == '\\') {
+      quoted += "\\x";
+      quoted += kHex[code >> 4];
+      quoted += kHex[code & 0xF];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += line.size() > kLongestShown ? "\"..." : "\"";
+  return quoted;
+}
+
+namespace {
+
+std::string WhyNotAnInteger(std::string_view line, const IntegerText& read) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return "empty, where a whole number is needed";
+  if (read.outOfRange) return QuotedSettingsText(line) + " is out of range for a 32-bit whole number";
+  const std::string_view trimmed = TrimTrailingControls(line);
+  if (trimmed.size() < line.size() && ReadInteger(trimmed).value) {
+    return QuotedSettingsText(line) + " has a blank or a control character after the number";
+  }
+  return QuotedSettingsText(line) + " is not a whole number";
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseSettingsInteger(std::string_view line) { return ReadInteger(line).value; }
+
+std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text) {
+  const std::size_t nul = text.find('\0');
+  text = text.substr(0, nul);
   const std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() < kSettingsLineCount) return std::nullopt;
-  const auto left = ParseSettingsInteger(lines[0]);
-  const auto top = ParseSettingsInteger(lines[1]);
-  const auto width = ParseSettingsInteger(lines[2]);
-  const auto page = ParseSettingsInteger(lines[3]);
-  if (!left || !top || !width || !page) return std::nullopt;
-  return Settings{*left, *top, *width, *page, std::string(TrimTrailingControls(lines[4]))};
+  // The first line at fault is named, in the file's order.
+  const auto ended = [&](std::size_t index) {
+    const int line = static_cast<int>(index) + 1;
+    if (nul != std::string_view::npos) return SettingsDamage{line, "a NUL character ends the text before this line"};
+    if (lines.empty()) return SettingsDamage{line, "the file is empty"};
+    return SettingsDamage{line, "the file ends before this line; five lines are needed"};
+  };
+  std::array<std::int32_t, kSettingsLineCount - 1> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i >= lines.size()) return ended(i);
+    const IntegerText read = ReadInteger(lines[i]);
+    if (!read.value) return SettingsDamage{static_cast<int>(i) + 1, WhyNotAnInteger(lines[i], read)};
+    values[i] = *read.value;
+  }
+  if (lines.size() < kSettingsLineCount) return ended(kSettingsLineCount - 1);
+  return Settings{values[0], values[1], values[2], values[3], std::string(TrimTrailingControls(lines[4]))};
 }
 
-std::optional<Settings> ReadSettingsFile(const std::string& path, FileOperations& files) {
+std::string DamagedFilePath(const std::string& path) { return path + kDamagedSuffix; }
+
+SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files) {
   const int descriptor = files.openForReading(path.c_str());
-  if (descriptor < 0) return std::nullopt;
+  if (descriptor < 0) {
+    if (errno == ENOENT) return {};
+    return {std::nullopt, "settings file " + path + " cannot be opened: " + SystemErrorText(errno)};
+  }
   // Only the text up to a NUL or the end of line 5 matters, so a file that
   // never ends (a device, say) is not read to its end.
   std::string text;
   std::array<char, kReadChunk> chunk{};
   TextEndWatch watch;
-  bool failed = false;
+  int readError = 0;
   while (!watch.enough()) {
     const std::int64_t count = files.read(descriptor, chunk.data(), chunk.size());
-    if (count < 0) failed = true;
+    if (count < 0) readError = errno;
     if (count <= 0) break;
     const std::string_view received(chunk.data(), static_cast<std::size_t>(count));
     watch.take(received);
     text += received;
   }
   files.close(descriptor);
-  if (failed) return std::nullopt;
-  return ParseSettings(text);
+  if (readError != 0) return {std::nullopt, "settings file " + path + " cannot be read: " + SystemErrorText(readError)};
+  std::variant<Settings, SettingsDamage> parsed = ParseSettings(text);
+  if (auto* settings = std::get_if<Settings>(&parsed)) return {std::move(*settings), {}};
+  const SettingsDamage& damage = std::get<SettingsDamage>(parsed);
+  return {std::nullopt, "settings file " + path + ", line " + DecimalText(damage.line) + ": " + damage.reason, true};
 }
 
 std::string FormatSettings(const Settings& settings) {
@@ -145,26 +207,37 @@ std::string FormatSettings(const Settings& settings) {
   return text;
 }
 
-SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files) {
+SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files,
+                             const std::optional<std::string>& keepOldAs) {
+  const auto failed = [&path](SaveOutcome outcome, int error) {
+    return SaveResult{outcome, "Could not save " + path + ": " + SystemErrorText(error)};
+  };
   const std::string temporary = path + kTemporarySuffix;
   int descriptor = files.create(temporary.c_str());
   if (descriptor < 0) descriptor = files.create(temporary.c_str());
-  if (descriptor < 0) return {SaveOutcome::NotCreated, {}};
+  if (descriptor < 0) return failed(SaveOutcome::NotCreated, errno);
 
-  const bool written = WriteAll(files, descriptor, FormatSettings(settings));
-  if (!written) {
+  errno = 0;
+  if (!WriteAll(files, descriptor, FormatSettings(settings))) {
+    // A write that took nothing without an error is a full disk, too.
+    const int error = errno != 0 ? errno : ENOSPC;
     files.close(descriptor);
     files.remove(temporary.c_str());
-    return {SaveOutcome::NotWritten, {}};
+    return failed(SaveOutcome::NotWritten, error);
   }
 
   int error = 0;
   if (files.sync(descriptor) != 0) error = errno;
   if (files.close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && keepOldAs && files.rename(path.c_str(), keepOldAs->c_str()) != 0 && errno != ENOENT) {
+    const int keepError = errno;
+    files.remove(temporary.c_str());
+    return {SaveOutcome::NotCommitted, "Could not keep " + path + " as " + *keepOldAs + ": " + SystemErrorText(keepError)};
+  }
   if (error == 0 && files.rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     files.remove(temporary.c_str());
-    return {SaveOutcome::NotCommitted, "Could not save " + path + ": " + SystemErrorText(error)};
+    return failed(SaveOutcome::NotCommitted, error);
   }
   return {SaveOutcome::Saved, {}};
 }

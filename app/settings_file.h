@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/file_operations.h"
 
@@ -33,23 +34,51 @@ struct Settings {
 // decimal digits or "$" / "0x" and hexadecimal digits, and nothing after them.
 std::optional<std::int32_t> ParseSettingsInteger(std::string_view line);
 
-// The five settings of a file's text, or nothing when the text is not a
-// settings file (fewer than five lines, or one of lines 1 to 4 not an integer).
-// Lines end with CR LF, LF or CR; a NUL ends the text; line 5 loses its
-// trailing characters with codes 0 to 32.
-std::optional<Settings> ParseSettings(std::string_view text);
+// Why a text is not a settings file: the line at fault (1 to 5) and what is
+// wrong with it, in words for the user.
+struct SettingsDamage {
+  int line = 0;
+  std::string reason;
 
-// Reads and parses the file; nothing when it cannot be read or parsed.
-std::optional<Settings> ReadSettingsFile(const std::string& path, FileOperations& files);
+  bool operator==(const SettingsDamage&) const = default;
+};
+
+// The five settings of a file's text, or why the text is not a settings file
+// (fewer than five lines, or one of lines 1 to 4 not an integer). Lines end
+// with CR LF, LF or CR; a NUL ends the text; line 5 loses its trailing
+// characters with codes 0 to 32.
+std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text);
+
+// A line of the file as a terminal can show it, whatever bytes it holds: in
+// quotes, bytes other than printable ASCII as \xHH, and cut when long.
+std::string QuotedSettingsText(std::string_view line);
+
+// Where a damaged settings file is kept when the fallback is saved over it.
+std::string DamagedFilePath(const std::string& path);
+
+struct SettingsReading {
+  // Nothing when the settings fall back.
+  std::optional<Settings> settings;
+  // Why they fall back, naming the file, for the user; empty when the file
+  // is missing, which is a first start and nothing to tell.
+  std::string problem;
+  // The file holds text that is not a settings file: the user's edits, kept
+  // when the fallback is saved over them.
+  bool damaged = false;
+};
+
+// Reads and parses the file.
+SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files);
 
 // The five lines as written back, each ending with CR LF.
 std::string FormatSettings(const Settings& settings);
 
+// When the save fails, `error` says why, naming the file.
 enum class SaveOutcome {
   Saved,
-  NotCreated,    // the file could not be created, twice: nothing said
-  NotWritten,    // a line could not be written: nothing said
-  NotCommitted,  // its last data could not be written out: `error` says why
+  NotCreated,    // the file could not be created, twice
+  NotWritten,    // a line could not be written
+  NotCommitted,  // its last data could not be written out, or it could not take the old file's place
 };
 
 struct SaveResult {
@@ -59,6 +88,8 @@ struct SaveResult {
 
 // Writes the settings beside `path` and moves them over it only once every
 // line is written and flushed, so that a failure leaves the old file whole.
-SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files);
+// With `keepOldAs`, the old file is first moved there instead of being lost.
+SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files,
+                             const std::optional<std::string>& keepOldAs = std::nullopt);
 
 }  // namespace mfi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,10 +115,50 @@ TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
   }
 }
 
+// Each value option joined to its value by "=" reads as the two words apart.
+TEST(CommandLine, TakesAValueJoinedByAnEqualsSign) {
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same = {
+      {{"--config=right.txt"}, {"--config", "right.txt"}},
+      {{"--config=a=b.txt"}, {"--config", "a=b.txt"}},
+      {{"--config", "--tcp-port=1"}, {"--config", "--tcp-port=1"}},
+      {{"--tcp-port=20091"}, {"--tcp-port", "20091"}},
+      {{"--udp-port=20093"}, {"--udp-port", "20093"}},
+      {{"--listen=127.0.0.1"}, {"--listen", "127.0.0.1"}},
+      {{"--multicast=239.255.50.83@eth0"}, {"--multicast", "239.255.50.83@eth0"}},
+      {{"--web=127.0.0.1:8080", "--web-clients=3"}, {"--web", "127.0.0.1:8080", "--web-clients", "3"}},
+      {{"--stale-after=2.5"}, {"--stale-after", "2.5"}},
+  };
+  for (const auto& [joined, apart] : same) {
+    const CommandLine line = Accepted(joined);
+    const CommandLine expected = Accepted(apart);
+    EXPECT_EQ(line.settingsPath, expected.settingsPath) << joined.front();
+    EXPECT_EQ(line.tcpPort, expected.tcpPort) << joined.front();
+    EXPECT_EQ(line.udpPort, expected.udpPort) << joined.front();
+    EXPECT_EQ(line.listenAddress, expected.listenAddress) << joined.front();
+    EXPECT_EQ(line.multicastGroup.has_value(), expected.multicastGroup.has_value()) << joined.front();
+    EXPECT_EQ(line.web.has_value(), expected.web.has_value()) << joined.front();
+    EXPECT_EQ(line.webClients, expected.webClients) << joined.front();
+    EXPECT_EQ(line.staleAfterSeconds, expected.staleAfterSeconds) << joined.front();
+  }
+  const std::vector<std::vector<std::string>> refused = {
+      {"--tcp-port="}, {"--config="}, {"--tcp-port=0"}, {"--listen="}, {"--help=1"}, {"--headless=yes"},
+      {"--errors-to-stderr=1"}, {"-platform=xcb"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.front();
+  }
+}
+
+TEST(CommandLine, ErrorsGoToStderrWhenAskedOrWithoutAWindow) {
+  EXPECT_FALSE(Accepted({}).errorsToStderr);
+  EXPECT_TRUE(Accepted({"--errors-to-stderr"}).errorsToStderr);
+  EXPECT_TRUE(Accepted({"--headless", "--web", "8080"}).errorsToStderr);
+}
+
 TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
                              "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--web [ADDRESS:]PORT",
-                             "--web-clients N", "--headless", "--version", "--help"}) {
+                             "--web-clients N", "--headless", "--errors-to-stderr", "--version", "--help"}) {
     EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
   }
 }

@@ -48,5 +48,28 @@ TEST(ErrorReport, ErrorsRaisedWhileABoxIsOpenFollowItOnceEach) {
   EXPECT_FALSE(report.isOpen());
 }
 
+// A request to end the program while a box is open, with more waiting.
+TEST(ErrorReport, ClosingAllEndsTheOpenBoxAndShowsNoOther) {
+  std::vector<std::string> shown;
+  int closes = 0;
+  ErrorReport* self = nullptr;
+  ErrorReport report(
+      [&](const std::string& message) {
+        shown.push_back(message);
+        self->report("Waiting");
+        self->closeAll();
+      },
+      [&] { ++closes; });
+  self = &report;
+  report.report("Range check error");
+  EXPECT_EQ(shown, std::vector<std::string>{"Range check error."});
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(report.isOpen());
+  report.report("Later");
+  EXPECT_EQ(shown.size(), 1U);
+  report.closeAll();
+  EXPECT_EQ(closes, 1);  // no box was open
+}
+
 }  // namespace
 }  // namespace mfi

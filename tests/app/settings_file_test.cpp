@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 
 namespace mfi {
 namespace {
@@ -21,7 +22,9 @@ using namespace std::string_literals;
 struct SettingsCase {
   const char* name;
   std::string text;
+  // Nothing when the text is not a settings file; `damagedLine` then says where.
   std::optional<Settings> expected;
+  int damagedLine = 0;
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
@@ -30,7 +33,16 @@ const Settings kUdpWindow{100, 50, 800, 1, "udp"};
 
 class SettingsText : public testing::TestWithParam<SettingsCase> {};
 
-TEST_P(SettingsText, ParsesAllFiveLinesOrNothing) { EXPECT_EQ(ParseSettings(GetParam().text), GetParam().expected); }
+TEST_P(SettingsText, ParsesAllFiveLinesOrNamesTheLineAtFault) {
+  const std::variant<Settings, SettingsDamage> parsed = ParseSettings(GetParam().text);
+  if (GetParam().expected) {
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<SettingsDamage>(parsed).reason;
+    EXPECT_EQ(std::get<Settings>(parsed), *GetParam().expected);
+  } else {
+    ASSERT_TRUE(std::holds_alternative<SettingsDamage>(parsed));
+    EXPECT_EQ(std::get<SettingsDamage>(parsed).line, GetParam().damagedLine);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsText,
@@ -40,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CrOnly", "100\r50\r800\r1\rudp\r", kUdpWindow},
         SettingsCase{"MixedBreaksAndLinesAfterTheFifth", "100\r50\n800\r\n1\nudp\r\nanything\r\n", kUdpWindow},
         SettingsCase{"PageTwoIsAValidLine", "100\r\n50\r\n800\r\n2\r\nudp\r\n", Settings{100, 50, 800, 2, "udp"}},
-        SettingsCase{"LetterInLineFour", "100\r\n50\r\n800\r\nA\r\nudp\r\n", std::nullopt},
-        SettingsCase{"TrailingBlankInLineThree", "100\r\n50\r\n800 \r\n1\r\nudp\r\n", std::nullopt},
-        SettingsCase{"FourLinesOnly", "100\r\n50\r\n800\r\n1\r\n", std::nullopt},
-        SettingsCase{"EmptyLineOne", "\r\n50\r\n800\r\n1\r\nudp\r\n", std::nullopt},
-        SettingsCase{"EmptyFile", "", std::nullopt},
+        SettingsCase{"LetterInLineFour", "100\r\n50\r\n800\r\nA\r\nudp\r\n", std::nullopt, 4},
+        SettingsCase{"TrailingBlankInLineThree", "100\r\n50\r\n800 \r\n1\r\nudp\r\n", std::nullopt, 3},
+        SettingsCase{"FourLinesOnly", "100\r\n50\r\n800\r\n1\r\n", std::nullopt, 5},
+        SettingsCase{"EmptyLineOne", "\r\n50\r\n800\r\n1\r\nudp\r\n", std::nullopt, 1},
+        SettingsCase{"EmptyFile", "", std::nullopt, 1},
         SettingsCase{"UdpWithTrailingBlanks", "100\r\n50\r\n800\r\n1\r\nudp   \r\n", kUdpWindow},
         SettingsCase{"UdpWithTrailingTab", "100\r\n50\r\n800\r\n1\r\nudp\t\r\n", kUdpWindow},
         SettingsCase{"TrailingControlCodes", "100\r\n50\r\n800\r\n1\r\nudp\x01\x1f \r\n", kUdpWindow},
@@ -54,8 +66,37 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NegativeLeftAndTop", "-100\r\n-50\r\n800\r\n1\r\ntcp\r\n", Settings{-100, -50, 800, 1, "tcp"}},
         SettingsCase{"Hexadecimal", "$1F\r\n0x1F\r\n$400\r\n1\r\ntcp\r\n", Settings{31, 31, 1024, 1, "tcp"}},
         SettingsCase{"NulEndsTheTextInLineFive", "100\r\n50\r\n800\r\n1\r\nudp\0tcp\r\n"s, kUdpWindow},
-        SettingsCase{"NulEndsTheTextBeforeLineFive", "100\r\n50\r\n800\r\n1\0\r\nudp\r\n"s, std::nullopt}),
+        SettingsCase{"NulEndsTheTextBeforeLineFive", "100\r\n50\r\n800\r\n1\0\r\nudp\r\n"s, std::nullopt, 5}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+struct DamageCase {
+  std::string text;
+  SettingsDamage expected;
+};
+
+// What the user is told about a file that is not a settings file.
+TEST(SettingsText, SaysWhyTheTextIsNotASettingsFile) {
+  const DamageCase cases[] = {
+      {"", {1, "the file is empty"}},
+      {"100\r\n50\r\n", {3, "the file ends before this line; five lines are needed"}},
+      {"100\r\n50\r\n200 \r\n1\r\ntcp\r\n", {3, "\"200 \" has a blank or a control character after the number"}},
+      {"100\r\n50\r\n200\t\r\n1\r\ntcp\r\n", {3, "\"200\\x09\" has a blank or a control character after the number"}},
+      {"100\r\n50\r\n200.5\r\n1\r\ntcp\r\n", {3, "\"200.5\" is not a whole number"}},
+      {"100\r\n\r\n800\r\n1\r\ntcp\r\n", {2, "empty, where a whole number is needed"}},
+      {"100\r\n50\r\n800\r\n2147483648\r\ntcp\r\n", {4, "\"2147483648\" is out of range for a 32-bit whole number"}},
+      {"100\r\n50\r\n800\r\n99999999999999999999\r\ntcp\r\n",
+       {4, "\"99999999999999999999\" is out of range for a 32-bit whole number"}},
+      // Binary: bytes a terminal would act on are shown as codes.
+      {"\x89PNG\x1b[2J\r\n"s, {1, "\"\\x89PNG\\x1B[2J\" is not a whole number"}},
+      {"100\0\r\n"s, {2, "a NUL character ends the text before this line"}},
+      {std::string(50, '7') + "x\r\n", {1, "\"" + std::string(40, '7') + "\"... is not a whole number"}},
+  };
+  for (const DamageCase& c : cases) {
+    const std::variant<Settings, SettingsDamage> parsed = ParseSettings(c.text);
+    ASSERT_TRUE(std::holds_alternative<SettingsDamage>(parsed)) << c.text;
+    EXPECT_EQ(std::get<SettingsDamage>(parsed), c.expected) << std::get<SettingsDamage>(parsed).reason;
+  }
+}
 
 struct IntegerCase {
   const char* line;
@@ -116,16 +157,78 @@ class SettingsFile : public testing::Test {
   FileOperations files_;
 };
 
-TEST_F(SettingsFile, MissingOrUnreadableFileFallsBack) {
-  EXPECT_EQ(ReadSettingsFile(path_, files_), std::nullopt);
-  std::filesystem::create_directory(path_);
-  EXPECT_EQ(ReadSettingsFile(path_, files_), std::nullopt);
+struct ReadingCase {
+  const char* name;
+  // Makes config.txt in the test's directory, or not.
+  void (*arrange)(const std::string& path);
+  std::optional<Settings> settings;
+  // Words the problem told to the user holds; nothing told when empty.
+  const char* problem;
+  bool damaged;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class SettingsFileReading : public SettingsFile, public testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(SettingsFileReading, FallsBackAndTellsWhyUnlessTheFileIsMissing) {
+  GetParam().arrange(path_);
+  const SettingsReading reading = ReadSettingsFile(path_, files_);
+  EXPECT_EQ(reading.settings, GetParam().settings);
+  EXPECT_EQ(reading.damaged, GetParam().damaged);
+  if (*GetParam().problem == '\0') {
+    EXPECT_EQ(reading.problem, "");
+  } else {
+    EXPECT_NE(reading.problem.find("settings file " + path_), std::string::npos) << reading.problem;
+    EXPECT_NE(reading.problem.find(GetParam().problem), std::string::npos) << reading.problem;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileReading,
+    testing::Values(
+        ReadingCase{"Missing", [](const std::string&) {}, std::nullopt, "", false},
+        ReadingCase{"Sound", [](const std::string& p) { WriteBytes(p, "100\r\n50\r\n800\r\n1\r\nudp\r\n"); },
+                    kUdpWindow, "", false},
+        // The transport word is the window's to judge: the file is sound.
+        ReadingCase{"UnknownTransportWord",
+                    [](const std::string& p) { WriteBytes(p, "100\r\n50\r\n800\r\n1\r\nquic\r\n"); },
+                    Settings{100, 50, 800, 1, "quic"}, "", false},
+        ReadingCase{"Empty", [](const std::string& p) { WriteBytes(p, ""); }, std::nullopt, ", line 1: the file is empty",
+                    true},
+        ReadingCase{"TrailingBlank",
+                    [](const std::string& p) { WriteBytes(p, "100\r\n50\r\n200 \r\n1\r\ntcp\r\n"); },
+                    std::nullopt, ", line 3: \"200 \" has a blank", true},
+        ReadingCase{"Fraction", [](const std::string& p) { WriteBytes(p, "100\r\n50\r\n200.5\r\n1\r\ntcp\r\n"); },
+                    std::nullopt, ", line 3: \"200.5\" is not a whole number", true},
+        ReadingCase{"Binary", [](const std::string& p) { WriteBytes(p, "\x89PNG\r\n\x1a\n\0\0"s); }, std::nullopt,
+                    ", line 1: \"\\x89PNG\" is not a whole number", true},
+        // Not the user's text: nothing of it is kept.
+        ReadingCase{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, std::nullopt,
+                    "cannot be read: Is a directory", false}),
+    [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ReadsTheFileAndStopsAtAnEndlessOne) {
   writeFile("100\r\n50\r\n800\r\n1\r\nudp\r\n");
-  EXPECT_EQ(ReadSettingsFile(path_, files_), kUdpWindow);
-  EXPECT_EQ(ReadSettingsFile("/dev/zero", files_), std::nullopt);
+  EXPECT_EQ(ReadSettingsFile(path_, files_).settings, kUdpWindow);
+  EXPECT_EQ(ReadSettingsFile("/dev/zero", files_).settings, std::nullopt);
+}
+
+TEST_F(SettingsFile, KeepsTheOldFileBesideWhenAsked) {
+  const std::string damaged = "100\r\n50\r\n200.5\r\n1\r\nudp\r\nthe user's notes\r\n";
+  writeFile(damaged);
+  const std::string kept = DamagedFilePath(path_);
+  EXPECT_EQ(kept, path_ + ".bad");
+  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, kept).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
+  // Gone meanwhile: there is nothing to keep, and the save goes on.
+  std::filesystem::remove(path_);
+  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, kept).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
 }
 
 TEST_F(SettingsFile, SavesTheFiveLinesInPlaceOfTheOldFile) {
@@ -192,7 +295,8 @@ TEST_P(SettingsFileFailure, LeavesThePreviousFileByteForByte) {
   GetParam().arrange(files);
   const SaveResult result = WriteSettingsFile(path_, {100, 50, 800, 1, "udp"}, files);
   EXPECT_EQ(result.outcome, GetParam().outcome);
-  EXPECT_EQ(result.error.find(GetParam().errorText) != std::string::npos, true) << result.error;
+  EXPECT_NE(result.error.find("Could not save " + path_ + ": " + GetParam().errorText), std::string::npos)
+      << result.error;
   EXPECT_EQ(readFile(), previous);
   EXPECT_EQ(strayFiles(), 0);
 }
@@ -200,9 +304,10 @@ TEST_P(SettingsFileFailure, LeavesThePreviousFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsFileFailure,
     testing::Values(
-        FailureCase{"CreateFailsTwice", [](FailingFiles& f) { f.failedCreates = 2; }, SaveOutcome::NotCreated, ""},
+        FailureCase{"CreateFailsTwice", [](FailingFiles& f) { f.failedCreates = 2; }, SaveOutcome::NotCreated,
+                    "No space left on device"},
         FailureCase{"WriteFailsPartWay", [](FailingFiles& f) { f.shortWriteThenFail = true; },
-                    SaveOutcome::NotWritten, ""},
+                    SaveOutcome::NotWritten, "No space left on device"},
         FailureCase{"FlushFails", [](FailingFiles& f) { f.failSync = true; }, SaveOutcome::NotCommitted,
                     "Input/output error"},
         FailureCase{"CloseFails", [](FailingFiles& f) { f.failClose = true; }, SaveOutcome::NotCommitted,
@@ -210,6 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RenameFails", [](FailingFiles& f) { f.failRename = true; }, SaveOutcome::NotCommitted,
                     "Permission denied"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, AnOldFileThatCannotBeKeptIsNotOverwritten) {
+  const std::string damaged = "100\r\n50\r\n200.5\r\n1\r\nudp\r\n";
+  writeFile(damaged);
+  FailingFiles files;
+  files.failRename = true;
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files, DamagedFilePath(path_));
+  EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted);
+  EXPECT_EQ(result.error, "Could not keep " + path_ + " as " + path_ + ".bad: Permission denied");
+  EXPECT_EQ(readFile(), damaged);
+  EXPECT_EQ(strayFiles(), 0);
+}
 
 TEST_F(SettingsFile, CreateIsTriedOnceMore) {
   writeFile("7\r\n8\r\n900\r\n1\r\ntcp\r\n");

@@ -21,7 +21,8 @@ root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install"; }
 unit=$root/usr/lib/systemd/system/zelvar-mfi.service
 [[ -f $unit ]] || fail "nothing installed as /usr/lib/systemd/system/zelvar-mfi.service"
-grep -q "^ExecStart=/usr/bin/mfi --user-config --fullscreen " "$unit" || fail "ExecStart does not start /usr/bin/mfi: $(grep ExecStart "$unit")"
+grep -q "^ExecStart=/usr/bin/mfi --user-config --fullscreen --errors-to-stderr " "$unit" ||
+  fail "ExecStart does not start /usr/bin/mfi with its errors on stderr: $(grep ExecStart "$unit")"
 [[ -f $root/usr/share/zelvar-mfi/zelvar-mfi.default ]] || fail "the settings example is not installed"
 grep -q "/usr/share/zelvar-mfi/zelvar-mfi.default" "$unit" || fail "the unit does not name the installed settings example"
 mkdir "$work/unit"
