@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -66,5 +68,11 @@ int FileOperations::rename(const char* from, const char* to) { return std::renam
 int FileOperations::remove(const char* path) { return ::unlink(path); }
 
 #endif
+
+bool FileOperations::isOtherThanAFile(const char* path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
 
 }  // namespace mfi

@@ -23,6 +23,9 @@ class FileOperations {
   // Moves `from` over `to`, replacing it.
   virtual int rename(const char* from, const char* to);
   virtual int remove(const char* path);
+  // Whether `path` names something other than a plain file (a directory, a
+  // device, a pipe), following links; false when it names nothing.
+  virtual bool isOtherThanAFile(const char* path);
 };
 
 }  // namespace mfi

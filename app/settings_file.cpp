@@ -212,6 +212,12 @@ SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, 
   const auto failed = [&path](SaveOutcome outcome, int error) {
     return SaveResult{outcome, "Could not save " + path + ": " + SystemErrorText(error)};
   };
+  // Moved over, a device or a pipe named as the settings file would be
+  // replaced by a file (and kept aside as a damaged one first); like a
+  // directory, it cannot take the saved file's place.
+  if (files.isOtherThanAFile(path.c_str())) {
+    return SaveResult{SaveOutcome::NotCommitted, "Could not save " + path + ": it is not a file"};
+  }
   const std::string temporary = path + kTemporarySuffix;
   int descriptor = files.create(temporary.c_str());
   if (descriptor < 0) descriptor = files.create(temporary.c_str());

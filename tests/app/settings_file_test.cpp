@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -229,6 +231,21 @@ TEST_F(SettingsFile, KeepsTheOldFileBesideWhenAsked) {
   std::filesystem::remove(path_);
   EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, kept).outcome, SaveOutcome::Saved);
   EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+}
+
+TEST_F(SettingsFile, WhatIsNotAFileIsNeitherReplacedNorKept) {
+  const std::string pipe = path_ + ".pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string directory = path_ + ".directory";
+  std::filesystem::create_directory(directory);
+  for (const std::string& notAFile : {pipe, directory}) {
+    const SaveResult result = WriteSettingsFile(notAFile, kUdpWindow, files_, DamagedFilePath(notAFile));
+    EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted) << notAFile;
+    EXPECT_EQ(result.error, "Could not save " + notAFile + ": it is not a file");
+    EXPECT_FALSE(std::filesystem::exists(DamagedFilePath(notAFile))) << notAFile;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
 }
 
 TEST_F(SettingsFile, SavesTheFiveLinesInPlaceOfTheOldFile) {

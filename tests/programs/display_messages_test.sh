@@ -53,7 +53,7 @@ cases=(
   'fraction|100\r\n50\r\n200.5\r\n1\r\ntcp\r\n|config.txt, line 3: "200.5" is not a whole number|yes|0'
   'capitals|100\r\n50\r\n800\r\n1\r\nUDP\r\n|config.txt, line 5: unknown transport "UDP" (tcp or udp, in small letters); TCP is used|no|0'
   'unknown-word|100\r\n50\r\n800\r\n1\r\nquic\r\n|config.txt, line 5: unknown transport "quic"|no|0'
-  'directory|DIR|mfi: Could not save config.txt: Is a directory|no|1'
+  'directory|DIR|mfi: Could not save config.txt: it is not a file|no|1'
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r case_name bytes message kept expected <<<"$row"

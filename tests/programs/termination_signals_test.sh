@@ -94,7 +94,7 @@ if [[ "${1:-}" == --inside ]]; then
       start-up-error)
         grep -q "cannot listen on udp port $udp" mfi.log || fail "$case: no start-up error on stderr: $(cat mfi.log)" ;;
       save-error)
-        grep -q "Could not save config.txt: Is a directory" mfi.log || fail "$case: no save error on stderr: $(cat mfi.log)" ;;
+        grep -q "Could not save config.txt: it is not a file" mfi.log || fail "$case: no save error on stderr: $(cat mfi.log)" ;;
     esac
   done
   echo "termination signals test passed"
