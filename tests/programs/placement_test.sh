@@ -110,14 +110,7 @@ fi
 
 build=$(cd "${1:?usage: placement_test.sh BUILD_DIR}" && pwd)
 script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-for tool in Xvfb xprop xwininfo xdotool import python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs it)"
-done
-[[ -z "${SHOTS:-}" ]] || SHOTS=$(cd "$SHOTS" && pwd)
-export SHOTS
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+begin_window_test Xvfb xprop xwininfo xdotool import python3
 under_xvfb 1280x1024x24 bash "$script" --inside "$build" side-by-side
 under_xvfb 800x480x24 bash "$script" --inside "$build" small-screen
 under_xvfb 1280x1024x24 bash "$script" --inside "$build" stale

@@ -22,3 +22,18 @@ outer_frame() {
 
 # The colour of one screen pixel, as ImageMagick writes it.
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
+
+# The run of a window test from outside its X server: fails unless each of
+# the tools is installed, exports SHOTS (where screenshots go, if anywhere)
+# as a full path, and moves into a scratch directory removed at the end.
+begin_window_test() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (make deps installs it)"
+  done
+  [[ -z "${SHOTS:-}" ]] || SHOTS=$(cd "$SHOTS" && pwd)
+  export SHOTS
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+}
