@@ -7,7 +7,13 @@
 
 namespace mfi {
 
-QRect OuterSize::frame() const { return window_.geometry().marginsAdded(FrameExtents(window_)); }
+QRect OuterSize::frame() const {
+  QRect outer = window_.geometry().marginsAdded(FrameExtents(window_));
+  // Until the frame is known and the width reached, the width asked for is
+  // the window's: a display ended that early must not save a guess.
+  if (widthToReach_) outer.setWidth(*widthToReach_);
+  return outer;
+}
 
 void OuterSize::setWidth(int outerWidth) {
   const QMargins extents = FrameExtents(window_);

@@ -17,7 +17,8 @@ class OuterSize {
  public:
   explicit OuterSize(QWidget& window) : window_(window) {}
 
-  // The window's outer frame on the screen.
+  // The window's outer frame on the screen, as wide as the width last set
+  // until that width is reached.
   QRect frame() const;
   // Sizes the client area for `outerWidth` with the frame known now, and
   // keeps the width to reach once the frame is known.

@@ -44,8 +44,7 @@ stop_expecting() {
 has() { grep -qF -- "$1" "$2" || { cat "$2" >&2; fail "$case_name: no \"$1\" in $2"; }; }
 
 # name | settings file bytes (printf format; "DIR" makes a directory) | stderr holds | .bad kept | status
-# The fallback's page and transport (its place and width are the window's).
-readonly fallback_tail=$'\r\n1\r\ntcp\r\n'
+readonly fallback_tail=$'1024\r\n1\r\ntcp\r\n'
 cases=(
   "empty||config.txt, line 1: the file is empty; the fallback settings are used, and the file is kept as config.txt.bad|yes|0"
   'binary|\x89PNG\r\n\x1a\n\0\0|config.txt, line 1: "\x89PNG" is not a whole number|yes|0'
@@ -71,9 +70,7 @@ for row in "${cases[@]}"; do
       fail "$case_name: saved $(od -c config.txt)"
   else
     [[ ! -e config.txt.bad ]] || fail "$case_name: kept a file that was not damaged"
-    # The page and the transport as they were; the place is the window's.
-    [[ $bytes == DIR ]] || cmp -s <(tail -n 2 config.txt) <(printf "$bytes" | tail -n 2) ||
-      fail "$case_name: written back as $(od -c config.txt)"
+    [[ $bytes == DIR ]] || cmp -s config.txt <(printf "$bytes") || fail "$case_name: written back as $(od -c config.txt)"
   fi
 done
 
