@@ -35,11 +35,20 @@ std::optional<int> ClientCountOf(std::string_view text) {
   return value;
 }
 
+std::optional<int> KilobytesPerSecondOf(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > kMostWebKilobytesPerSecond) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The options followed by a value; those of mfi's own may also have it
 // joined by "=", as in --tcp-port=20091.
 bool TakesAValue(std::string_view option) {
   for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--listen", "--multicast", "--web",
-                                      "--web-clients", "--stale-after", "-platform", "-display"}) {
+                                      "--web-clients", "--web-budget", "--stale-after", "-platform", "-display"}) {
     if (option == name) return true;
   }
   return false;
@@ -83,6 +92,9 @@ const char* const kUsage =
     "                         http://THIS-COMPUTER:PORT/ on ADDRESS (default: that of --listen,\n"
     "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"
     "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
+    "  --web-budget KB        kilobytes a second each browser is sent at most, on average\n"
+    "                         (default 300; past it changes merge into fewer frames;\n"
+    "                         0: every frame, whatever it takes)\n"
     "  --headless             no window: the display only feeds browsers (needs --web);\n"
     "                         the settings file is read but not written; errors go to stderr\n"
     "  --errors-to-stderr     errors go to stderr, each message at most once a second, and\n"
@@ -103,6 +115,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   CommandLine line;
   bool configGiven = false;
   bool webClientsGiven = false;
+  bool webBudgetGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     // "--tcp-port=N" is read as "--tcp-port N".
     const std::size_t equals = arguments[i].rfind("--", 0) == 0 ? arguments[i].find('=') : std::string::npos;
@@ -173,6 +186,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       if (!count) return UsageError{"--web-clients: not a number from 1 to 1000: " + *value};
       line.webClients = *count;
       webClientsGiven = true;
+    } else if (option == "--web-budget") {
+      if (!value) return missing();
+      const std::optional<int> kilobytes = KilobytesPerSecondOf(*value);
+      if (!kilobytes) return UsageError{"--web-budget: not a number of kilobytes from 0 to 1000000: " + *value};
+      line.webKilobytesPerSecond = *kilobytes;
+      webBudgetGiven = true;
     } else if (option == "--headless") {
       line.headless = true;
     } else if (option == "--errors-to-stderr") {
@@ -197,6 +216,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     return UsageError{"--headless has no window to make --frameless or --fullscreen"};
   }
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
+  if (webBudgetGiven && !line.web) return UsageError{"--web-budget needs --web"};
   // Nobody could close a message box that nobody sees.
   if (line.headless) line.errorsToStderr = true;
   return line;

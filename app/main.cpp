@@ -140,7 +140,7 @@ int main(int argc, char* argv[]) {
   std::optional<mfi::BrowserStream> browsers;
   std::optional<mfi::WebServer> webServer;
   if (line.web) {
-    browsers.emplace(line.webClients);
+    browsers.emplace(line.webClients, std::int64_t{line.webKilobytesPerSecond} * 1000);
     webServer.emplace(*browsers);
     if (const std::optional<QString> failure = webServer->listen(WebAddress(line), line.web->port)) {
       std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", line.web->port,

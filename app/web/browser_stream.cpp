@@ -66,7 +66,8 @@ struct BrowserStream::Client {
   std::optional<Message> waiting;
 };
 
-BrowserStream::BrowserStream(int clientLimit) : clientLimit_(clientLimit) {
+BrowserStream::BrowserStream(int clientLimit, std::int64_t bytesPerSecondEach)
+    : clientLimit_(clientLimit), bytesPerSecondEach_(bytesPerSecondEach) {
   connect(&everySecond_, &QTimer::timeout, this, &BrowserStream::secondPassed);
   everySecond_.start(kSecondMs);
 }
@@ -137,8 +138,7 @@ void BrowserStream::addClient(std::unique_ptr<QWebSocket> socket) {
         if (socket) dispose(socket, std::nullopt);
       },
       Qt::QueuedConnection);
-  auto client = std::make_unique<Client>();
-  client->socket = std::move(socket);
+  auto client = std::make_unique<Client>(Client{std::move(socket), ClientPacing(bytesPerSecondEach_), std::nullopt});
   if (!picture_.isNull()) client->pacing.frameFinished(picture_.rect(), opacity_, stale_);
   clients_.push_back(std::move(client));
   sendWhatIsDue(*clients_.back());
@@ -186,7 +186,9 @@ void BrowserStream::sendEncodedMessages() {
     std::vector<EncodedPart> parts;
     parts.reserve(message.rects.size());
     for (std::size_t n = 0; n < message.rects.size(); ++n) parts.push_back({message.rects[n], message.pngs[n]->png});
-    client->socket->sendBinaryMessage(FrameMessage(message.picture, parts, message.update.opacity, message.update.stale));
+    const QByteArray bytes = FrameMessage(message.picture, parts, message.update.opacity, message.update.stale);
+    client->socket->sendBinaryMessage(bytes);
+    client->pacing.sent(bytes.size());
     // Written out now: during a frame's pause the event loop, which would
     // write it, is held.
     client->socket->flush();

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,7 +37,9 @@ inline constexpr int kLargestControlMessage = 16;
 class BrowserStream : public QObject, public FrameOutput {
   Q_OBJECT
  public:
-  explicit BrowserStream(int clientLimit);
+  // At most `clientLimit` browsers, each sent at most `bytesPerSecondEach`
+  // on average (0: no budget).
+  explicit BrowserStream(int clientLimit, std::int64_t bytesPerSecondEach = 0);
   ~BrowserStream() override;
 
   void drawn(const FinishedFrame& frame) override;
@@ -68,6 +71,7 @@ class BrowserStream : public QObject, public FrameOutput {
   std::vector<std::unique_ptr<Client>>::iterator findClient(QWebSocket* socket);
 
   int clientLimit_;
+  std::int64_t bytesPerSecondEach_;
   QImage picture_;
   int opacity_ = kOpaque;
   bool stale_ = false;

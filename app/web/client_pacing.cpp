@@ -1,6 +1,17 @@
 #include "app/web/client_pacing.h"
 
+#include <algorithm>
+
 namespace mfi {
+namespace {
+
+constexpr double kBurstSeconds = 0.25;
+
+}  // namespace
+
+ClientPacing::ClientPacing(std::int64_t bytesPerSecond)
+    : bytesPerSecond_(std::max<std::int64_t>(bytesPerSecond, 0)),
+      allowance_(static_cast<double>(bytesPerSecond_) * kBurstSeconds) {}
 
 void ClientPacing::frameFinished(const QRegion& changed, int opacity, bool stale) {
   pending_ += changed;
@@ -8,8 +19,17 @@ void ClientPacing::frameFinished(const QRegion& changed, int opacity, bool stale
   stale_ = stale;
 }
 
-std::optional<StreamUpdate> ClientPacing::takeUpdate() {
+std::optional<StreamUpdate> ClientPacing::takeUpdate(Clock::time_point now) {
   if (inFlight_) return std::nullopt;
+  if (bytesPerSecond_ > 0) {
+    const double rate = static_cast<double>(bytesPerSecond_);
+    if (allowanceAt_ && now > *allowanceAt_) {
+      allowance_ = std::min(rate * kBurstSeconds,
+                            allowance_ + rate * std::chrono::duration<double>(now - *allowanceAt_).count());
+    }
+    if (!allowanceAt_ || now > *allowanceAt_) allowanceAt_ = now;
+    if (allowance_ < 0) return std::nullopt;
+  }
   if (pending_.isEmpty() && sentOpacity_ == opacity_ && sentStale_ == stale_ && !messageDue_) return std::nullopt;
   StreamUpdate update{pending_, opacity_, stale_};
   pending_ = QRegion();
@@ -18,6 +38,10 @@ std::optional<StreamUpdate> ClientPacing::takeUpdate() {
   inFlight_ = true;
   messageDue_ = false;
   return update;
+}
+
+void ClientPacing::sent(std::int64_t bytes) {
+  if (bytesPerSecond_ > 0) allowance_ -= static_cast<double>(bytes);
 }
 
 bool ClientPacing::acknowledge() {

@@ -8,9 +8,15 @@
 // A browser that is shown a still picture still hears from the display once
 // a second (an empty message), so that it can tell a lost connection from a
 // still picture; one that acknowledges nothing for long is given up.
+//
+// A browser may also be held to a budget of bytes a second: past it, the
+// changes merge until enough time has passed, so that a busy flight is shown
+// in fewer frames, each of them whole, instead of filling the network.
 
 #include <QRegion>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "display/frame.h"
@@ -28,13 +34,23 @@ struct StreamUpdate {
 
 class ClientPacing {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // At most `bytesPerSecond` on average, with a quarter of a second's worth
+  // at once; 0 for no budget.
+  explicit ClientPacing(std::int64_t bytesPerSecond = 0);
+
   // A frame finished; `changed` is where its picture differs from the one
   // before (the whole picture for a browser that has none yet).
   void frameFinished(const QRegion& changed, int opacity, bool stale);
 
-  // What to send now: nothing while a message is in flight or when the
-  // browser already shows all there is. What is returned is in flight.
-  std::optional<StreamUpdate> takeUpdate();
+  // What to send now: nothing while a message is in flight, while the
+  // budget is spent, or when the browser already shows all there is. What
+  // is returned is in flight.
+  std::optional<StreamUpdate> takeUpdate(Clock::time_point now = Clock::now());
+
+  // The message taken was sent, `bytes` long: spent from the budget.
+  void sent(std::int64_t bytes);
 
   // The browser has shown the message in flight. False when there was none:
   // a browser that behaves never says so.
@@ -58,6 +74,11 @@ class ClientPacing {
   bool inFlight_ = false;
   bool messageDue_ = false;
   int secondsInFlight_ = 0;
+  std::int64_t bytesPerSecond_;
+  // Bytes that may be sent now (below 0 once a message spent more); grows
+  // with time up to a quarter of a second's budget.
+  double allowance_;
+  std::optional<Clock::time_point> allowanceAt_;
 };
 
 }  // namespace mfi

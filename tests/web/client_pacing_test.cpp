@@ -62,5 +62,40 @@ TEST(ClientPacing, AStillPictureIsToldOnceASecondAndASilentBrowserIsGivenUp) {
   EXPECT_FALSE(pacing.gone());
 }
 
+TEST(ClientPacing, ABudgetMergesChangesIntoFewerMessagesAndKeepsToItsBytes) {
+  using namespace std::chrono_literals;
+  constexpr std::int64_t kBudget = 300'000;
+  constexpr std::int64_t kMessage = 20'000;  // as a message of a busy flight
+  // 300 frames, 10 s at 30 a second, each message acknowledged at once.
+  for (const std::int64_t budget : {std::int64_t{0}, kBudget}) {
+    ClientPacing pacing(budget);
+    const ClientPacing::Clock::time_point start{};
+    std::int64_t bytes = 0;
+    int messages = 0;
+    QRegion shown;
+    for (int frame = 0; frame < 300; ++frame) {
+      const QRect changed(frame % 100, 0, 1, 1);
+      pacing.frameFinished(changed, 255, false);
+      if (const std::optional<StreamUpdate> update = pacing.takeUpdate(start + frame * 33ms)) {
+        ++messages;
+        shown += update->area;
+        pacing.sent(kMessage);
+        bytes += kMessage;
+        pacing.acknowledge();
+      }
+    }
+    if (budget == 0) {
+      EXPECT_EQ(messages, 300) << "no budget: every frame";
+      continue;
+    }
+    // 10 s at 300 kB/s, and the quarter second's worth allowed at once.
+    EXPECT_LE(bytes, kBudget * 10 + kBudget / 4 + kMessage);
+    EXPECT_GE(bytes, kBudget * 10 - kMessage);
+    EXPECT_LT(messages, 300);
+    // Nothing is lost by the merging: every change was sent in some message.
+    EXPECT_EQ(shown, QRegion(0, 0, 100, 1));
+  }
+}
+
 }  // namespace
 }  // namespace mfi
