@@ -47,8 +47,8 @@ QMargins PublishedFrameExtents(xcb_connection_t* connection, const QWidget& wind
   // The window has one connection all its life.
   static const xcb_atom_t atom = FrameExtentsAtom(connection);
   if (atom == XCB_ATOM_NONE) return {};
-  // Asked for each time: one short round trip, and a window manager may
-  // redecorate the window at any time.
+  // Asked for anew on each call (a round trip; its callers keep what they
+  // learn): a window manager may redecorate the window at any time.
   const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, X11Window(window), atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
