@@ -13,11 +13,18 @@ namespace {
 // A day: a longer wait would never show, and the mark's time stays in range.
 constexpr double kLongestStaleAfter = 86400;
 
-std::optional<std::uint16_t> PortOf(std::string_view text) {
-  unsigned value = 0;
+// A whole number from `low` to `high`, written in decimal digits alone.
+std::optional<int> WholeNumberIn(std::string_view text, int low, int high) {
+  int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint16_t> PortOf(std::string_view text) {
+  const std::optional<int> port = WholeNumberIn(text, 1, 65535);
+  if (!port) return std::nullopt;
+  return static_cast<std::uint16_t>(*port);
 }
 
 std::optional<double> SecondsOf(std::string_view text) {
@@ -28,20 +35,10 @@ std::optional<double> SecondsOf(std::string_view text) {
   return value;
 }
 
-std::optional<int> ClientCountOf(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > kMostWebClients) return std::nullopt;
-  return value;
-}
+std::optional<int> ClientCountOf(std::string_view text) { return WholeNumberIn(text, 1, kMostWebClients); }
 
 std::optional<int> KilobytesPerSecondOf(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > kMostWebKilobytesPerSecond) {
-    return std::nullopt;
-  }
-  return value;
+  return WholeNumberIn(text, 0, kMostWebKilobytesPerSecond);
 }
 
 // The options followed by a value; those of mfi's own may also have it
