@@ -21,15 +21,7 @@ void ClientPacing::frameFinished(const QRegion& changed, int opacity, bool stale
 
 std::optional<StreamUpdate> ClientPacing::takeUpdate(Clock::time_point now) {
   if (inFlight_) return std::nullopt;
-  if (bytesPerSecond_ > 0) {
-    const double rate = static_cast<double>(bytesPerSecond_);
-    if (allowanceAt_ && now > *allowanceAt_) {
-      allowance_ = std::min(rate * kBurstSeconds,
-                            allowance_ + rate * std::chrono::duration<double>(now - *allowanceAt_).count());
-    }
-    if (!allowanceAt_ || now > *allowanceAt_) allowanceAt_ = now;
-    if (allowance_ < 0) return std::nullopt;
-  }
+  if (!withinBudget(now)) return std::nullopt;
   if (pending_.isEmpty() && sentOpacity_ == opacity_ && sentStale_ == stale_ && !messageDue_) return std::nullopt;
   StreamUpdate update{pending_, opacity_, stale_};
   pending_ = QRegion();
@@ -38,6 +30,18 @@ std::optional<StreamUpdate> ClientPacing::takeUpdate(Clock::time_point now) {
   inFlight_ = true;
   messageDue_ = false;
   return update;
+}
+
+bool ClientPacing::withinBudget(Clock::time_point now) {
+  if (bytesPerSecond_ == 0) return true;
+  if (!allowanceAt_) allowanceAt_ = now;
+  if (now > *allowanceAt_) {
+    const double rate = static_cast<double>(bytesPerSecond_);
+    const double seconds = std::chrono::duration<double>(now - *allowanceAt_).count();
+    allowance_ = std::min(rate * kBurstSeconds, allowance_ + rate * seconds);
+    allowanceAt_ = now;
+  }
+  return allowance_ >= 0;
 }
 
 void ClientPacing::sent(std::int64_t bytes) {

@@ -65,6 +65,9 @@ class ClientPacing {
   static constexpr int kSecondsToGiveUp = 15;
 
  private:
+  // Brings the allowance up to `now`; whether a message may go.
+  bool withinBudget(Clock::time_point now);
+
   QRegion pending_;
   int opacity_ = kOpaque;
   bool stale_ = false;

@@ -122,12 +122,12 @@ class TimedApplication : public QApplication {
 std::vector<FlightState> flightOf(const std::optional<std::string>& log) {
   FlightState state;
   state.setStartValues();
-  std::vector<FlightState> states;
   if (!log) {
     Parse(kFlightMoments[1].line, state);
     return std::vector<FlightState>(kDatagrams, state);
   }
   const std::vector<send::Arrival> arrivals = send::readLog(*log);
+  std::vector<FlightState> states;
   for (int n = 0; n < kDatagrams; ++n) {
     Parse(arrivals[static_cast<std::size_t>(n) % arrivals.size()].text, state);
     states.push_back(state);
