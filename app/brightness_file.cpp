@@ -72,7 +72,7 @@ std::optional<std::string> WriteBrightnessFile(const std::string& path, int perc
   const int descriptor = files.create(temporary.c_str());
   if (descriptor < 0) return failed(errno);
   errno = 0;
-  // A few bytes go in one write or not at all; none taken without an error is a full disk.
+  // A short write of these few bytes, or none without an error, is a full disk.
   const bool written = files.write(descriptor, text.data(), size) == static_cast<std::int64_t>(size);
   int saveError = written ? 0 : (errno != 0 ? errno : ENOSPC);
   if (saveError == 0 && files.sync(descriptor) != 0) saveError = errno;

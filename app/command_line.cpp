@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/brightness.h"
+
 namespace mfi {
 namespace {
 
@@ -41,6 +43,13 @@ std::optional<int> KilobytesPerSecondOf(std::string_view text) {
   return WholeNumberIn(text, 0, kMostWebKilobytesPerSecond);
 }
 
+// The window's own options followed by a value.
+bool IsWindowOptionWithAValue(std::string_view option) { return option == "--brightness"; }
+
+std::optional<int> BrightnessPercentOf(std::string_view text) {
+  return WholeNumberIn(text, kDimmestPercent, kBrightestPercent);
+}
+
 // The options followed by a value; those of mfi's own may also have it
 // joined by "=", as in --tcp-port=20091.
 bool TakesAValue(std::string_view option) {
@@ -48,7 +57,7 @@ bool TakesAValue(std::string_view option) {
                                       "--web-clients", "--web-budget", "--stale-after", "-platform", "-display"}) {
     if (option == name) return true;
   }
-  return false;
+  return IsWindowOptionWithAValue(option);
 }
 
 bool IsIpv4Address(const std::string& text) {
@@ -80,9 +89,17 @@ const char* const kUsage =
     "                         239.255.50.83), joined on INTERFACE (a name such as eth0;\n"
     "                         default: as the routes say); displays on one computer\n"
     "                         may share the UDP port\n"
-    "  --frameless            no window frame, placed and sized by the settings file\n"
+    "  --frameless            no window frame, placed and sized by the settings file;\n"
+    "                         drag it to move it, its bottom-right corner to resize it\n"
     "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
     "                         as the window system gives it, such as HDMI-1)\n"
+    "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
+    "                         push-buttons (for a display mounted in an MFD frame)\n"
+    "  --brightness PERCENT   start at this brightness, 10 to 100 (default: as the window\n"
+    "                         was last left); in the window, + and - (or Page Up and Page\n"
+    "                         Down) and the two top push-buttons at the right, above the\n"
+    "                         sun and МФИ, change it by 10; it is kept in the settings\n"
+    "                         file's name followed by .brightness\n"
     "  --stale-after SECONDS  mark the page when no whole telemetry line has arrived\n"
     "                         for SECONDS (default: no mark, the last values stay)\n"
     "  --web [ADDRESS:]PORT   also show the display to browsers (tablets, phones) at\n"
@@ -136,6 +153,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     } else if (option.rfind("--fullscreen=", 0) == 0) {
       line.fullScreen = option.substr(std::string_view("--fullscreen=").size());
       if (line.fullScreen->empty()) return UsageError{"--fullscreen= needs a screen name"};
+    } else if (option == "--screen-only") {
+      line.screenOnly = true;
+    } else if (option == "--brightness") {
+      if (!value) return missing();
+      line.brightnessPercent = BrightnessPercentOf(*value);
+      if (!line.brightnessPercent) return UsageError{"--brightness: not a whole percentage from 10 to 100: " + *value};
     } else if (option == "--user-config") {
       line.userConfig = true;
     } else if (option == "--config") {
@@ -211,6 +234,9 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   if (line.headless && !line.web) return UsageError{"--headless shows nothing without --web"};
   if (line.headless && (line.frameless || line.fullScreen)) {
     return UsageError{"--headless has no window to make --frameless or --fullscreen"};
+  }
+  if (line.headless && (line.screenOnly || line.brightnessPercent)) {
+    return UsageError{"--headless has no window to show --screen-only or at a --brightness"};
   }
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
   if (webBudgetGiven && !line.web) return UsageError{"--web-budget needs --web"};

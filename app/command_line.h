@@ -30,6 +30,10 @@ struct CommandLine {
   bool frameless = false;
   // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
   std::optional<std::string> fullScreen;
+  // --screen-only: the window shows the screen inside the bezel, not the bezel.
+  bool screenOnly = false;
+  // --brightness PERCENT: the brightness the window starts at, instead of the one it remembers.
+  std::optional<int> brightnessPercent;
   std::optional<std::string> listenAddress;
   // --multicast GROUP[@INTERFACE]: the UDP listener joins GROUP.
   std::optional<MulticastGroup> multicastGroup;

@@ -1,6 +1,8 @@
 #include "app/display_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -11,10 +13,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
+#include "app/brightness_file.h"
+#include "app/window_frame.h"
 #include "app/window_placement.h"
-#include "display/qt/row_bands.h"
 
 namespace mfi {
 namespace {
@@ -84,7 +88,13 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
           },
           options.ports, options.listenAddress, options.multicastGroup),
       frames_(surface_, errorReport_) {
-  if (!options.headless) frames_.addOutput(windowOutput_);
+  if (!options.headless) {
+    if (options.screenOnly) {
+      frames_.addOutput(partOutput_);
+    } else {
+      frames_.addOutput(windowOutput_);
+    }
+  }
   setWindowTitle(FromUtf8(kDesignedCaption));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -95,6 +105,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
 
 void DisplayWindow::startUp() {
   readSettings();
+  readBrightness();
   // Any other word leaves the TCP listener on; the caption shows it as written.
   if (const std::optional<Transport> transport = TransportNamed(transportWord_)) {
     if (!listen(*transport, true)) {
@@ -172,7 +183,7 @@ void DisplayWindow::readSettings() {
     // A placement that would lose the window is mended; one that can be seen stays.
     const std::vector<QRect> screens = ScreenAreas();
     placedWidth_ = HeldOuterWidth(settings->width, screens);
-    placedAt_ = OnAScreen({settings->left, settings->top, placedWidth_, LockedHeight(placedWidth_)}, screens,
+    placedAt_ = OnAScreen({settings->left, settings->top, placedWidth_, heightForWidth_(placedWidth_)}, screens,
                           PrimaryArea());
     move(placedAt_);
     outerSize_.setWidth(placedWidth_);
@@ -209,6 +220,98 @@ SaveOutcome DisplayWindow::saveSettings() {
   return result.outcome;
 }
 
+void DisplayWindow::readBrightness() {
+  brightnessPath_ = BrightnessFilePath(options_.settingsPath);
+  FileOperations files;
+  const BrightnessReading reading = ReadBrightnessFile(brightnessPath_, files);
+  if (!reading.problem.empty()) std::fprintf(stderr, "mfi: %s; full brightness is used\n", reading.problem.c_str());
+  rememberedBrightness_ = reading.percent.value_or(kBrightestPercent);
+  view_.setBrightnessPercent(options_.brightnessPercent.value_or(rememberedBrightness_));
+}
+
+void DisplayWindow::saveBrightness() {
+  // A brightness only given on the command line is not remembered: it is
+  // the start of that run alone.
+  if (options_.headless || !brightnessChanged_ || view_.brightnessPercent() == rememberedBrightness_) return;
+  FileOperations files;
+  if (const std::optional<std::string> error = WriteBrightnessFile(brightnessPath_, view_.brightnessPercent(), files)) {
+    std::fprintf(stderr, "mfi: %s\n", error->c_str());
+    return;
+  }
+  rememberedBrightness_ = view_.brightnessPercent();
+}
+
+void DisplayWindow::setBrightness(int percent) {
+  if (percent == view_.brightnessPercent()) return;
+  view_.setBrightnessPercent(percent);
+  brightnessChanged_ = true;
+  update();
+}
+
+bool DisplayWindow::pressBrightnessButton(QPointF windowPoint) {
+  const std::optional<QPointF> at = view_.pictureAt(windowPoint, size());
+  if (!at) return false;
+  const auto within = [&](QPointF centre) {
+    const QPointF offset = *at - centre;
+    return QPointF::dotProduct(offset, offset) <= kButtonReach * kButtonReach;
+  };
+  if (within(kBrighterButton)) {
+    setBrightness(BrighterPercent(view_.brightnessPercent()));
+    return true;
+  }
+  if (within(kDimmerButton)) {
+    setBrightness(DimmerPercent(view_.brightnessPercent()));
+    return true;
+  }
+  return false;
+}
+
+void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_PageUp:
+      setBrightness(BrighterPercent(view_.brightnessPercent()));
+      return;
+    case Qt::Key_Minus:
+    case Qt::Key_PageDown:
+      setBrightness(DimmerPercent(view_.brightnessPercent()));
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void DisplayWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (pressBrightnessButton(event->position())) return;
+  // Only a window without a frame is placed by the mouse: a framed one has its window manager's.
+  if (!options_.frameless) return;
+  drag_.emplace(DragKindAt(event->position().toPoint(), size()), event->globalPosition().toPoint(), frameGeometry());
+}
+
+void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!drag_) return;
+  // As wide as a width the settings could give.
+  const int widest = HeldOuterWidth(std::numeric_limits<int>::max(), ScreenAreas());
+  const QRect dragged = drag_->frameFor(event->globalPosition().toPoint(), heightForWidth_, widest);
+  if (drag_->kind() == DragKind::Move) {
+    move(dragged.topLeft());
+    return;
+  }
+  outerSize_.setWidth(dragged.width());
+  RequestClientHeight(*this, dragged.height());
+}
+
+void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (!drag_ || event->button() != Qt::LeftButton) return;
+  mouseMoveEvent(event);
+  drag_.reset();
+  // The settings get the new place on close; a window never dragged gets back what they gave.
+  placedAt_ = pos();
+  placedWidth_ = outerSize_.frame().width();
+}
+
 void DisplayWindow::showPlaced() {
   if (options_.headless) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -232,30 +335,18 @@ void DisplayWindow::showPlaced() {
 
 void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // The bars beside a letterboxed picture; frames repaint only the picture.
-  const QRect shownIn = windowOutput_.pictureArea();
-  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   const QImage& picture = frames_.picture();
   if (picture.isNull()) {
-    painter.fillRect(shownIn, palette().window());
+    view_.paintBars(painter, event->region(), size());
+    painter.fillRect(view_.areaIn(size()), palette().window());
     return;
   }
-  // The picture is opaque: copying it is the same as blending it, and cheaper.
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // Only what changed is stretched, rectangle by rectangle in bands of rows:
-  // a draw clipped to one such rectangle has too few spans for the raster
-  // engine to hand it to its threads, which would cost more than the draw.
-  for (const QRect& part : event->region().intersected(shownIn)) {
-    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
-      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
-      painter.drawImage(shownIn, picture);
-    }
-  }
+  view_.paint(painter, event->region(), size(), picture);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
+  saveBrightness();
   const SaveOutcome saved = saveSettings();
   closing_ = false;
   // A file that could not be written out keeps the window open for another

@@ -1,7 +1,8 @@
 #pragma once
 // The display's window: a resizable tool window that shows the picture of
-// the frame loop stretched over its client area (letterboxed when it fills
-// a screen), and the owner of everything
+// the frame loop, or the screen inside its bezel alone, stretched over its
+// client area (letterboxed when it fills a screen) at the brightness its
+// user chose, and the owner of everything
 // that runs: the flight state, the page shown, the transport word of the
 // settings, the telemetry input, the drawing surface, the sprites and the
 // frame loop.
@@ -17,9 +18,15 @@
 #include "app/error_log.h"
 #include "app/error_report.h"
 #include "app/frame_loop.h"
+#include "app/bezel_layout.h"
+#include "app/brightness.h"
 #include "app/outer_size.h"
+#include "app/part_output.h"
+#include "app/picture_view.h"
 #include "app/settings_file.h"
+#include "app/window_drag.h"
 #include "app/window_output.h"
+#include "display/canvas.h"
 #include "display/display_setup.h"
 #include "display/qt/partial_redraw_canvas.h"
 #include "display/qt/qpainter_canvas.h"
@@ -42,6 +49,10 @@ struct WindowOptions {
   bool frameless = false;
   // Full screen on this screen, when set.
   QScreen* fullScreenOn = nullptr;
+  // Only the screen inside the bezel is shown, and the height follows its proportions.
+  bool screenOnly = false;
+  // The brightness to start at, instead of the one remembered.
+  std::optional<int> brightnessPercent;
   // Marks the page when no telemetry has come for this long, when set.
   std::optional<std::chrono::duration<double>> staleAfter;
   // No window is shown: the frames feed the other outputs alone, and the
@@ -81,6 +92,10 @@ class DisplayWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // Settings, listener, caption, page, flight state, surface and artwork,
@@ -92,6 +107,13 @@ class DisplayWindow : public QWidget {
   // Saves the settings; a failure is told on stderr, and in the error
   // report too when the file could not be written out.
   SaveOutcome saveSettings();
+  // The brightness to start at: the command line's, else the one remembered.
+  void readBrightness();
+  // Remembers the brightness when it was changed; a failure is told on stderr.
+  void saveBrightness();
+  void setBrightness(int percent);
+  // Whether a press at `windowPoint` was on a brightness push-button, which it then pressed.
+  bool pressBrightnessButton(QPointF windowPoint);
   // Switches the telemetry of `transport` on (or only it); a port that
   // cannot be taken is also told on stderr, with its transport and number.
   bool listen(Transport transport, bool only);
@@ -111,8 +133,19 @@ class DisplayWindow : public QWidget {
   // The frames draw through it: a picture that stands still costs no drawing.
   PartialRedrawCanvas changesOnly_{surface_};
   TelemetryInput telemetry_;
-  OuterSize outerSize_{*this};
+  OuterSize::HeightForWidth heightForWidth_ = options_.screenOnly ? ScreenOnlyHeight : LockedHeight;
+  OuterSize outerSize_{*this, heightForWidth_};
   WindowOutput windowOutput_{*this, outerSize_};
+  PictureView view_{options_.screenOnly ? kBezelScreenArea : QRect(0, 0, kSurfaceWidth, kSurfaceHeight),
+                    options_.fullScreenOn != nullptr};
+  // The window's output in place of windowOutput_ when only a part of the picture is shown.
+  PartOutput partOutput_{*this, windowOutput_, view_};
+  std::string brightnessPath_;
+  // The brightness as remembered at start, to save only a change.
+  int rememberedBrightness_ = kBrightestPercent;
+  bool brightnessChanged_ = false;
+  // A frameless window being moved or resized by the mouse.
+  std::optional<WindowDrag> drag_;
   std::optional<FlightPageSprites> sprites_;
   bool centreAtShow_ = false;
   // Where the settings put the window: written back where the window system

@@ -126,6 +126,8 @@ int main(int argc, char* argv[]) {
   options.listenAddress = line.listenAddress;
   options.multicastGroup = line.multicastGroup;
   options.frameless = line.frameless;
+  options.screenOnly = line.screenOnly;
+  options.brightnessPercent = line.brightnessPercent;
   if (line.fullScreen) {
     options.fullScreenOn = line.fullScreen->empty() ? QGuiApplication::primaryScreen() : ScreenNamed(*line.fullScreen);
     if (options.fullScreenOn == nullptr) {

@@ -41,6 +41,28 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_TRUE(Accepted({"--version"}).version);
 }
 
+TEST(CommandLine, TakesTheWindowsScreenAloneAndItsBrightness) {
+  EXPECT_FALSE(Accepted({}).screenOnly);
+  EXPECT_EQ(Accepted({}).brightnessPercent, std::nullopt);
+  EXPECT_TRUE(Accepted({"--screen-only", "--frameless"}).screenOnly);
+  EXPECT_TRUE(Accepted({"--screen-only", "--fullscreen=HDMI-1"}).screenOnly);
+  EXPECT_EQ(Accepted({"--brightness", "30"}).brightnessPercent, 30);
+  EXPECT_EQ(Accepted({"--brightness=10"}).brightnessPercent, 10);
+  EXPECT_EQ(Accepted({"--brightness", "100"}).brightnessPercent, 100);
+  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+           {"--brightness"}, {"--brightness", "9"}, {"--brightness", "101"}, {"--brightness", "0"},
+           {"--brightness", "-30"}, {"--brightness", "30%"}, {"--brightness", "30.5"}, {"--brightness", ""},
+           {"--brightness", "99999999999"}, {"--headless", "--web", "8080", "--screen-only"},
+           {"--headless", "--web", "8080", "--brightness", "50"}}) {
+    const auto parsed = ParseCommandLine(refused);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << refused.back();
+    EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
+  }
+  for (const char* option : {"--screen-only", "--brightness PERCENT"}) {
+    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
   const std::vector<std::vector<std::string>> refused = {
       {"--colour"},           {"config.txt"},          {"-x"},
