@@ -285,31 +285,38 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
 void DisplayWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (pressBrightnessButton(event->position())) return;
-  // Only a window without a frame is placed by the mouse: a framed one has its window manager's.
-  if (!options_.frameless) return;
+  // Only a window without a frame is placed by the mouse (a framed one has
+  // its window manager's), and only where a window may place itself.
+  if (!options_.frameless || !WindowSystemTellsPlace()) return;
   drag_.emplace(DragKindAt(event->position().toPoint(), size()), event->globalPosition().toPoint(), frameGeometry());
 }
 
-void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (!drag_) return;
+QRect DisplayWindow::dragTo(QPoint pointer) {
   // As wide as a width the settings could give.
   const int widest = HeldOuterWidth(std::numeric_limits<int>::max(), ScreenAreas());
-  const QRect dragged = drag_->frameFor(event->globalPosition().toPoint(), heightForWidth_, widest);
+  const QRect dragged = drag_->frameFor(pointer, heightForWidth_, widest);
   if (drag_->kind() == DragKind::Move) {
     move(dragged.topLeft());
-    return;
+  } else {
+    outerSize_.setWidth(dragged.width());
+    RequestClientHeight(*this, dragged.height());
   }
-  outerSize_.setWidth(dragged.width());
-  RequestClientHeight(*this, dragged.height());
+  return dragged;
+}
+
+void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_) dragTo(event->globalPosition().toPoint());
 }
 
 void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (!drag_ || event->button() != Qt::LeftButton) return;
-  mouseMoveEvent(event);
+  const QRect dragged = dragTo(event->globalPosition().toPoint());
+  const bool moved = dragged != drag_->startFrame();
   drag_.reset();
-  // The settings get the new place on close; a window never dragged gets back what they gave.
-  placedAt_ = pos();
-  placedWidth_ = outerSize_.frame().width();
+  // The settings get the new place on close; after a click they get back what they gave.
+  if (!moved) return;
+  placedAt_ = dragged.topLeft();
+  placedWidth_ = dragged.width();
 }
 
 void DisplayWindow::showPlaced() {

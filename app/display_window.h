@@ -114,6 +114,8 @@ class DisplayWindow : public QWidget {
   void setBrightness(int percent);
   // Whether a press at `windowPoint` was on a brightness push-button, which it then pressed.
   bool pressBrightnessButton(QPointF windowPoint);
+  // Moves or resizes the window being dragged for the pointer at `pointer`; the frame it is given.
+  QRect dragTo(QPoint pointer);
   // Switches the telemetry of `transport` on (or only it); a port that
   // cannot be taken is also told on stderr, with its transport and number.
   bool listen(Transport transport, bool only);

@@ -20,7 +20,7 @@ test=(
   "${display[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick openbox
   valgrind iproute2
   lua5.1 lua-socket
   dpkg-dev file appstream help2man lintian systemd man-db
