@@ -1,10 +1,10 @@
 #include "app/display_window.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -221,6 +221,8 @@ SaveOutcome DisplayWindow::saveSettings() {
 }
 
 void DisplayWindow::readBrightness() {
+  // Headless, nothing is shown to dim.
+  if (options_.headless) return;
   brightnessPath_ = BrightnessFilePath(options_.settingsPath);
   FileOperations files;
   const BrightnessReading reading = ReadBrightnessFile(brightnessPath_, files);
