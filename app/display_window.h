@@ -21,8 +21,8 @@
 #include "app/settings_file.h"
 #include "app/window_output.h"
 #include "display/display_setup.h"
-#include "display/qt/partial_redraw_canvas.h"
-#include "display/qt/qpainter_canvas.h"
+#include "display/canvas.h"
+#include "display/qt/list_renderer.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/qt/telemetry_input.h"
 
@@ -107,9 +107,9 @@ class DisplayWindow : public QWidget {
   bool settingsDamaged_ = false;
   ThrottledErrorLog errorLog_;
   ErrorReport errorReport_;
-  QPainterCanvas surface_;
-  // The frames draw through it: a picture that stands still costs no drawing.
-  PartialRedrawCanvas changesOnly_{surface_};
+  Canvas canvas_;
+  // Draws only what changed from list to list: a picture that stands still costs no drawing.
+  ListRenderer renderer_;
   TelemetryInput telemetry_;
   OuterSize outerSize_{*this};
   WindowOutput windowOutput_{*this, outerSize_};
