@@ -27,7 +27,7 @@ void ArtworkPictures::load(const std::vector<std::string>& directories, bool pla
     QPolygonF outline = VisibleOutline(pixels, visible);
     ResampledPicture resampled{pixels, std::move(parts)};
     pictures_[index] = std::make_unique<LoadedPicture>(LoadedPicture{
-        std::move(pixels), std::move(opaque), visible, std::move(spans), std::move(resampled), std::move(outline)});
+        &entry, std::move(pixels), std::move(opaque), visible, std::move(spans), std::move(resampled), std::move(outline)});
   }
 }
 

@@ -30,6 +30,7 @@ inline constexpr int kNarrowestCopiedRun = 128;
 inline constexpr int kLeastPartSaving = 1024;
 
 struct LoadedPicture {
+  const ArtworkEntry* entry = nullptr;
   QImage pixels;         // premultiplied ARGB32, or RGB32 when opaque throughout
   QRegion opaque;        // blocks of the picture whose every pixel is opaque
   QRect visible;         // the pixels that are not fully transparent; elsewhere drawing changes nothing

@@ -48,15 +48,16 @@ class SurfacePainter {
   // must hold all of its footprint wherever the two meet.
   void setDrawArea(const QRect& area);
 
-  // Each draws only while painting.
+  // Each draws only while painting. The benchmarks that attribute a frame's
+  // cost to its pictures and shapes reach each drawing through these.
   void clear(Colour colour);
-  void drawSprite(const SpritePlacement& placement);
-  void drawText(TextStyle& style, Colour colour, int x, int y, std::string_view text);
-  void drawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r, std::uint8_t g,
-               std::uint8_t b);
+  virtual void drawSprite(const SpritePlacement& placement);
+  virtual void drawText(TextStyle& style, Colour colour, int x, int y, std::string_view text);
+  virtual void drawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r, std::uint8_t g,
+                       std::uint8_t b);
   // `pixels` as RectArea gives them.
-  void fillRect(const QRect& pixels, Colour colour);
-  void fillSector(const QPolygonF& outline, Colour colour);
+  virtual void fillRect(const QRect& pixels, Colour colour);
+  virtual void fillSector(const QPolygonF& outline, Colour colour);
 
  protected:
   // A new, uninitialised surface; a null image when it cannot be allocated.
