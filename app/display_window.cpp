@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window_placement.h"
+#include "project_version.h"
 #include "display/qt/row_bands.h"
 
 namespace mfi {
@@ -85,7 +86,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
           options.ports, options.listenAddress, options.multicastGroup),
       frames_(renderer_, errorReport_) {
   if (!options.headless) frames_.addOutput(windowOutput_);
-  setWindowTitle(FromUtf8(kDesignedCaption));
+  setWindowTitle(FromUtf8(kCaptionName) + ' ' + QString::fromLatin1(kProjectVersion));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

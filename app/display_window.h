@@ -30,7 +30,8 @@ class QScreen;
 
 namespace mfi {
 
-inline constexpr const char* kDesignedCaption = "Зелвар МФИ 1.2.1.2";
+// The caption names the program and its version; the transport follows it.
+inline constexpr const char* kCaptionName = "Зелвар МФИ";
 
 // How the window is started; by default as it always has been.
 struct WindowOptions {

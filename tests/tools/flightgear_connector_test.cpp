@@ -115,7 +115,7 @@ TEST_F(FlightGearConnector, EveryLineSetsAllThirtyFields) {
     for (int field = 1; field <= FlightState::kFieldCount; ++field) received.field(field) = -12345.678;
     Parse(line.text, received);
     for (int field = 1; field <= FlightState::kFieldCount; ++field) {
-      EXPECT_NE(received.field(field), -12345.678) << kFlightStateFieldNames[field - 1] << " in " << line.text;
+      EXPECT_NE(received.field(field), -12345.678) << kFlightStateFields[field - 1].name << " in " << line.text;
     }
   }
 }

@@ -43,7 +43,7 @@ void printState(const FlightState& state, int currentPage) {
   char number[40];
   for (int k = 1; k <= FlightState::kFieldCount; ++k) {
     std::snprintf(number, sizeof number, "%.17g", state.field(k));
-    json.append("\"").append(kFlightStateFieldNames[static_cast<std::size_t>(k - 1)]).append("\":").append(number).append(",");
+    json.append("\"").append(kFlightStateFields[static_cast<std::size_t>(k - 1)].name).append("\":").append(number).append(",");
   }
   json += "\"CurrentPage\":" + std::to_string(currentPage) + "}";
   std::puts(json.c_str());
