@@ -19,6 +19,7 @@
 #include "app/brightness_file.h"
 #include "app/window_frame.h"
 #include "app/window_placement.h"
+#include "project_version.h"
 
 namespace mfi {
 namespace {
@@ -72,7 +73,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             }
           },
           CloseErrorBoxes),
-      surface_(DefaultArtworkDirectories()),
+      renderer_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,
           [this](const std::string& message) {
@@ -87,7 +88,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             if (!options_.errorsToStderr) errorReport_.report(message);
           },
           options.ports, options.listenAddress, options.multicastGroup),
-      frames_(surface_, errorReport_) {
+      frames_(renderer_, errorReport_) {
   if (!options.headless) {
     if (options.screenOnly) {
       frames_.addOutput(partOutput_);
@@ -95,7 +96,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
       frames_.addOutput(windowOutput_);
     }
   }
-  setWindowTitle(FromUtf8(kDesignedCaption));
+  setWindowTitle(FromUtf8(kCaptionName) + ' ' + QString::fromLatin1(kProjectVersion));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -124,10 +125,12 @@ void DisplayWindow::startUp() {
   page_ = kFlightPage;
   flightState_.setStartValues();
   try {
-    surface_.OpenSurface();
-    sprites_ = StartFlightPage(changesOnly_);
+    renderer_.openSurface();
+    renderer_.loadArtwork();
+    sprites_ = StartFlightPage(canvas_);
+    renderer_.setFonts(canvas_.Fonts());
     if (options_.fullScreenOn != nullptr) windowOutput_.fillScreen();
-    frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, [this] { return isStale(); });
+    frames_.start(PageContext{flightState_, canvas_, *sprites_}, page_, [this] { return isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
     frames_.stop();

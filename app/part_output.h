@@ -7,7 +7,7 @@
 
 #include "app/picture_view.h"
 #include "app/window_output.h"
-#include "display/qt/finished_frame.h"
+#include "app/finished_frame.h"
 
 class QWidget;
 

@@ -26,6 +26,8 @@ class WindowDrag {
   WindowDrag(DragKind kind, QPoint pointer, const QRect& frame) : kind_(kind), pressedAt_(pointer), frame_(frame) {}
 
   DragKind kind() const { return kind_; }
+  // The frame as it was when the drag began.
+  const QRect& startFrame() const { return frame_; }
 
   // The frame once the pointer is at `pointer`: moved with it; or resized
   // from the fixed top left, as wide as the pointer takes the right edge or
