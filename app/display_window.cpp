@@ -294,19 +294,25 @@ void DisplayWindow::mousePressEvent(QMouseEvent* event) {
   // its window manager's), and only where a window may place itself.
   if (!options_.frameless || !WindowSystemTellsPlace()) return;
   drag_.emplace(DragKindAt(event->position().toPoint(), size()), event->globalPosition().toPoint(), frameGeometry());
+  placedBeforeDrag_ = placedAt_;
+  widthBeforeDrag_ = placedWidth_;
 }
 
-QRect DisplayWindow::dragTo(QPoint pointer) {
+void DisplayWindow::dragTo(QPoint pointer) {
   // As wide as a width the settings could give.
   const int widest = HeldOuterWidth(std::numeric_limits<int>::max(), ScreenAreas());
   const QRect dragged = drag_->frameFor(pointer, heightForWidth_, widest);
   if (drag_->kind() == DragKind::Move) {
     move(dragged.topLeft());
-  } else {
+  } else if (dragged.width() != outerSize_.frame().width()) {
     outerSize_.setWidth(dragged.width());
     RequestClientHeight(*this, dragged.height());
   }
-  return dragged;
+  // Kept at once for the settings, should the window be closed in mid-drag;
+  // a window back where the drag began (or only clicked) keeps the place it had.
+  const bool moved = dragged != drag_->startFrame();
+  placedAt_ = moved ? dragged.topLeft() : placedBeforeDrag_;
+  placedWidth_ = moved ? dragged.width() : widthBeforeDrag_;
 }
 
 void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -315,13 +321,8 @@ void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (!drag_ || event->button() != Qt::LeftButton) return;
-  const QRect dragged = dragTo(event->globalPosition().toPoint());
-  const bool moved = dragged != drag_->startFrame();
+  dragTo(event->globalPosition().toPoint());
   drag_.reset();
-  // The settings get the new place on close; after a click they get back what they gave.
-  if (!moved) return;
-  placedAt_ = dragged.topLeft();
-  placedWidth_ = dragged.width();
 }
 
 void DisplayWindow::showPlaced() {

@@ -115,8 +115,9 @@ class DisplayWindow : public QWidget {
   void setBrightness(int percent);
   // Whether a press at `windowPoint` was on a brightness push-button, which it then pressed.
   bool pressBrightnessButton(QPointF windowPoint);
-  // Moves or resizes the window being dragged for the pointer at `pointer`; the frame it is given.
-  QRect dragTo(QPoint pointer);
+  // Moves or resizes the window being dragged for the pointer at `pointer`,
+  // and keeps its new place and width for the settings.
+  void dragTo(QPoint pointer);
   // Switches the telemetry of `transport` on (or only it); a port that
   // cannot be taken is also told on stderr, with its transport and number.
   bool listen(Transport transport, bool only);
@@ -149,6 +150,9 @@ class DisplayWindow : public QWidget {
   bool brightnessChanged_ = false;
   // A frameless window being moved or resized by the mouse.
   std::optional<WindowDrag> drag_;
+  // Where the window was placed for the settings when the drag began.
+  QPoint placedBeforeDrag_;
+  int widthBeforeDrag_ = kFallbackWidth;
   std::optional<FlightPageSprites> sprites_;
   bool centreAtShow_ = false;
   // Where the settings put the window: written back where the window system

@@ -84,11 +84,13 @@ EOF
       eventually framed_at panel "0 0 874 500" || fail "screen only at $(outer_frame "$(window panel)"), expected 0 0 874 500"
       eventually shows_screen_dimmed panel 30 || fail "the screen is not shown alone at 30 %"
       shot screen-only-30
-      xdotool key --window "$(window panel)" plus
+      # Keys typed on the keyboard, once a click has given the window the focus.
+      xdotool mousemove 400 250 click 1
+      xdotool key plus
       eventually shows_screen_dimmed panel 40 || fail "+ did not brighten the screen to 40 %"
-      xdotool key --window "$(window panel)" minus minus Page_Down
+      xdotool key minus minus Page_Down
       eventually shows_screen_dimmed panel 10 || fail "- - and Page Down did not dim the screen to 10 %"
-      xdotool key --window "$(window panel)" Page_Up
+      xdotool key Page_Up
       eventually shows_screen_dimmed panel 20 || fail "Page Up did not brighten the screen to 20 %"
       stop panel
       settings_kept panel 0 0 874
@@ -157,7 +159,7 @@ EOF
       stop screen
       settings_kept screen 0 0 974
 
-      # A click is no drag: the file stays as it was.
+      # A click, or a drag back to where it began, places nothing: the file stays as it was.
       settings 100 100 640 >clicked.txt
       start clicked --frameless
       eventually has_window clicked || fail "no frameless window to click"
@@ -165,6 +167,10 @@ EOF
       xdotool mousemove 400 300 click 1
       sleep 0.3
       framed_at clicked "100 100 640 400" || fail "a click moved the window to $(outer_frame "$(window clicked)")"
+      xdotool mousemove 400 300 mousedown 1 mousemove 500 350
+      sleep 0.2
+      xdotool mousemove 400 300 mouseup 1
+      eventually framed_at clicked "100 100 640 400" || fail "a drag back left the window at $(outer_frame "$(window clicked)")"
       stop clicked
       settings_kept clicked 100 100 640
       ;;
