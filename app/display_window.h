@@ -15,18 +15,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/bezel_layout.h"
+#include "app/brightness.h"
 #include "app/error_log.h"
 #include "app/error_report.h"
 #include "app/frame_loop.h"
-#include "app/bezel_layout.h"
-#include "app/brightness.h"
 #include "app/outer_size.h"
 #include "app/part_output.h"
 #include "app/picture_view.h"
 #include "app/settings_file.h"
 #include "app/window_drag.h"
 #include "app/window_output.h"
-#include "display/canvas.h"
 #include "display/display_setup.h"
 #include "display/canvas.h"
 #include "display/qt/list_renderer.h"
@@ -113,7 +112,7 @@ class DisplayWindow : public QWidget {
   // Remembers the brightness when it was changed; a failure is told on stderr.
   void saveBrightness();
   void setBrightness(int percent);
-  // Whether a press at `windowPoint` was on a brightness push-button, which it then pressed.
+  // Presses the brightness push-button under `windowPoint`, if there is one; whether there was.
   bool pressBrightnessButton(QPointF windowPoint);
   // Moves or resizes the window being dragged for the pointer at `pointer`,
   // and keeps its new place and width for the settings.
