@@ -52,7 +52,9 @@ BrightnessReading ReadBrightnessFile(const std::string& path, FileOperations& fi
     size += static_cast<std::size_t>(count);
   }
   files.close(descriptor);
-  if (readError != 0) return {std::nullopt, "brightness file " + path + " cannot be read: " + SystemErrorText(readError)};
+  if (readError != 0) {
+    return {std::nullopt, "brightness file " + path + " cannot be read: " + SystemErrorText(readError)};
+  }
   const std::optional<int> percent = size <= kLongestFile ? PercentIn({buffer.data(), size}) : std::nullopt;
   if (!percent) return {std::nullopt, "brightness file " + path + " does not hold a whole percentage from 10 to 100"};
   return {percent, {}};
