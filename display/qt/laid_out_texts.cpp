@@ -1,45 +1,26 @@
 #include "display/qt/laid_out_texts.h"
 
 #include <QFontMetricsF>
-#include <QPointF>
-#include <QRawFont>
 #include <QString>
-#include <QTextLayout>
-#include <QTextLine>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace mfi {
+namespace {
 
-LaidOutText ShapedWhole(const QString& line, const QFont& font) {
-  LaidOutText laidOut;
-  QTextLayout layout(line, font);
-  // Kept after the line is laid out, so that its glyphs are not shaped again.
-  layout.setCacheEnabled(true);
-  layout.beginLayout();
-  const QTextLine textLine = layout.createLine();
-  layout.endLayout();
-  if (!textLine.isValid()) return laidOut;
-  laidOut.advance = textLine.horizontalAdvance();
-  laidOut.glyphs = layout.glyphRuns();
-  for (const QGlyphRun& run : laidOut.glyphs) {
-    const QRawFont font = run.rawFont();
-    const QList<quint32> indexes = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype glyph = 0; glyph < indexes.size(); ++glyph) {
-      laidOut.ink |= font.boundingRect(indexes[glyph]).translated(positions[glyph]);
-    }
-  }
-  return laidOut;
-}
+// What the readouts' changing figures are made of.
+constexpr QStringView kReadoutCharacters = u"0123456789.- ";
 
+}  // namespace
 
 void LaidOutTexts::setFont(const QFont& font) {
   QFont glyphFont = font;
   glyphFont.setUnderline(false);
-  glyphFont_ = glyphFont;
+  lines_.emplace(glyphFont);
+  lines_->learn(kReadoutCharacters);
   underline_.reset();
   if (font.underline()) {
     const QFontMetricsF exact(font);
@@ -59,7 +40,7 @@ const LaidOutText& LaidOutTexts::laidOut(std::string_view text) {
     return thisFrame_.emplace(key, std::move(kept->second)).first->second;
   }
   LaidOutText laidOut;
-  if (glyphFont_) laidOut = ShapedWhole(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), *glyphFont_);
+  if (lines_) laidOut = lines_->layOut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   return thisFrame_.emplace(key, std::move(laidOut)).first->second;
 }
 

@@ -8,10 +8,6 @@
 // is laid out empty.
 
 #include <QFont>
-#include <QGlyphRun>
-#include <QList>
-#include <QRectF>
-#include <QString>
 
 #include <cstddef>
 #include <optional>
@@ -19,18 +15,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "display/qt/line_layout.h"
+
 namespace mfi {
-
-// A line's glyphs laid out, with its measures; all from the line's top left
-// corner, where QPainter::drawStaticText would put it.
-struct LaidOutText {
-  QList<QGlyphRun> glyphs;  // drawn with QPainter::drawGlyphRun, they are drawStaticText's pixels
-  QRectF ink;               // the glyphs' outlines; null for a line of blanks
-  qreal advance = 0;        // trailing blanks included: an underline's length
-};
-
-// `line` as QTextLayout lays it out whole in `font`, shaping it.
-LaidOutText ShapedWhole(const QString& line, const QFont& font);
 
 // An underlined font's line, as QPainter::drawText draws it: this thick,
 // this far below the baseline, from the line's start to its advance.
@@ -59,7 +46,7 @@ class LaidOutTexts {
   std::size_t kept() const { return thisFrame_.size() + lastFrame_.size(); }
 
  private:
-  std::optional<QFont> glyphFont_;  // the font without its underline
+  std::optional<LineLayout> lines_;  // in the font without its underline
   std::optional<Underline> underline_;
   std::unordered_map<std::string, LaidOutText> thisFrame_;
   std::unordered_map<std::string, LaidOutText> lastFrame_;
