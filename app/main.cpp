@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -74,6 +75,11 @@ std::string ScreenNames() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGPIPE
+  // Whoever reads stdout may go (mfi | head): a write to it then fails, and
+  // the display goes on and saves its settings as usual.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   // Before any thread exists, so that every thread leaves the signals to the
   // window; watched from the start, so that a request to end is heard even
   // while a start-up error is on the screen.
