@@ -67,7 +67,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
               ShowErrorBox(this, kApplicationTitle, message);
             }
           },
-          CloseErrorBoxes),
+          CloseErrorBoxes, options.errorsToStderr ? ErrorReport::Shown::AsALine : ErrorReport::Shown::InABox),
       surface_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,

@@ -48,7 +48,11 @@ void FrameLoop::runFrame() {
   for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
-  if (frame.error) report_.report(*frame.error);
+  if (frame.error) {
+    report_.report(*frame.error);
+  } else {
+    report_.recovered();
+  }
 }
 
 }  // namespace mfi
