@@ -89,7 +89,11 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  if (!listen(Transport::Tcp, false)) throw StartupFailure("The telemetry port cannot be opened");
+  // A transport chosen on the command line needs no TCP port of its own
+  // meanwhile, so that displays sharing a multicast group start side by side.
+  if (!listen(options.transport.value_or(Transport::Tcp), false)) {
+    throw StartupFailure("The telemetry port cannot be opened");
+  }
   startUp();
 }
 
@@ -158,6 +162,11 @@ void DisplayWindow::tellListening() const {
 }
 
 void DisplayWindow::readSettings() {
+  readSettingsFile();
+  if (options_.transport) transportWord_ = SettingsWord(*options_.transport);
+}
+
+void DisplayWindow::readSettingsFile() {
   FileOperations files;
   const SettingsReading reading = ReadSettingsFile(options_.settingsPath, files);
   // Headless, nothing is saved over the file, so nothing needs keeping.

@@ -131,6 +131,7 @@ int main(int argc, char* argv[]) {
   if (line.udpPort) options.ports[mfi::Transport::Udp] = *line.udpPort;
   options.listenAddress = line.listenAddress;
   options.multicastGroup = line.multicastGroup;
+  options.transport = line.transport;
   options.frameless = line.frameless;
   if (line.fullScreen) {
     options.fullScreenOn = line.fullScreen->empty() ? QGuiApplication::primaryScreen() : ScreenNamed(*line.fullScreen);

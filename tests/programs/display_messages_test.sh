@@ -115,6 +115,20 @@ has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
 stop_expecting 0
 [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
 
+# The transport given on the command line listens alone and is written back,
+# into a file there was none of, too.
+for settings in tcp none; do
+  case_name=transport-option-over-$settings
+  rm -rf config.txt
+  [[ $settings == none ]] || printf '100\r\n50\r\n800\r\n1\r\ntcp\r\n' >config.txt
+  start --transport udp
+  eventually listening || fail "$case_name: nothing said on stdout"
+  has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
+  [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
+  stop_expecting 0
+  [[ $(sed -n 5p config.txt) == $'udp\r' ]] || fail "$case_name: written back as $(od -c config.txt)"
+done
+
 case_name=udp-port-taken
 udp=$(free_port udp)
 python3 -c "import socket,sys,time; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(('127.0.0.1', int(sys.argv[1]))); time.sleep(30)" "$udp" &
