@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the display tells on stdout and stderr, and its exit status, without a
 # window system (Qt's offscreen platform), each run on ports of its own:
-# where it listens; a damaged settings file named with its line and reason
+# where it listens, and where browsers find the page; a damaged settings file named with its line and reason
 # and kept beside as FILE.bad (FILE.bad.1 when that is taken); a pipe as the
 # settings file passed over without waiting for it; an unknown transport word named and written
 # back; a save that fails named, with status 1; a bind error naming the
@@ -115,20 +115,6 @@ has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
 stop_expecting 0
 [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
 
-# The transport given on the command line listens alone and is written back,
-# into a file there was none of, too.
-for settings in tcp none; do
-  case_name=transport-option-over-$settings
-  rm -rf config.txt
-  [[ $settings == none ]] || printf '100\r\n50\r\n800\r\n1\r\ntcp\r\n' >config.txt
-  start --transport udp
-  eventually listening || fail "$case_name: nothing said on stdout"
-  has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
-  [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
-  stop_expecting 0
-  [[ $(sed -n 5p config.txt) == $'udp\r' ]] || fail "$case_name: written back as $(od -c config.txt)"
-done
-
 case_name=udp-port-taken
 udp=$(free_port udp)
 python3 -c "import socket,sys,time; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(('127.0.0.1', int(sys.argv[1]))); time.sleep(30)" "$udp" &
@@ -147,6 +133,31 @@ status=0
 "$mfi" --errors-to-stderr --listen 10.9.9.9 --udp-port "$(free_port udp)" --tcp-port "$tcp" >out.txt 2>err.txt || status=$?
 [[ $status -eq 1 ]] || fail "$case_name: exit status $status, expected 1"
 has "mfi: cannot listen on tcp port $tcp at 10.9.9.9: " err.txt
+
+# The transport given on the command line listens alone and is written back,
+# into a file there was none of, too.
+for settings in tcp none; do
+  case_name=transport-option-over-$settings
+  rm -rf config.txt
+  [[ $settings == none ]] || printf '100\r\n50\r\n800\r\n1\r\ntcp\r\n' >config.txt
+  start --transport udp
+  eventually listening || fail "$case_name: nothing said on stdout"
+  has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
+  [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
+  stop_expecting 0
+  [[ $(sed -n 5p config.txt) == $'udp\r' ]] || fail "$case_name: written back as $(od -c config.txt)"
+done
+
+# With --web, where browsers find the page, at an address that serves it.
+case_name=page-address
+web=$(free_port tcp)
+start --headless --web "$web"
+page_told() { grep -q "^mfi: browsers find the display at " out.txt; }
+eventually page_told || { cat out.txt err.txt >&2; fail "$case_name: the page's address not told"; }
+has "mfi: browsers find the display at http://127.0.0.1:$web/" out.txt
+python3 -c "import sys, urllib.request; sys.exit(urllib.request.urlopen(sys.argv[1], timeout=5).status != 200)" \
+  "http://127.0.0.1:$web/" || fail "$case_name: the page told is not served"
+stop_expecting 0
 
 # Frame errors on stderr: the frames go on, so the error comes back, but
 # its message is printed at most once a second, not once a frame.
