@@ -89,10 +89,14 @@ end
 -- One entry a place that can fail, so a fault repeated every frame shows
 -- once in dcs.log.
 local reported = {}
+-- The report itself cannot fail: an error's __tostring may raise or give no
+-- string, and the log may refuse the line, and none of that may reach the game.
 local function reportOnce(where, message)
   if reported[where] then return end
   reported[where] = true
-  logWrite("Zelvar MFI: " .. where .. " failed, later failures there are not logged: " .. tostring(message))
+  local told, text = pcall(tostring, message)
+  if not told or type(text) ~= "string" then text = "an error that cannot be told as text" end
+  pcall(logWrite, "Zelvar MFI: " .. where .. " failed, later failures there are not logged: " .. text)
 end
 
 -- The display's line, one value a field, filled in place before each send.

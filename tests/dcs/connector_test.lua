@@ -273,6 +273,28 @@ do
   check(#standin.logged == 1, "the earlier tool's fault logged once, got " .. #standin.logged)
 end
 
+-- The earlier tool's error cannot be told as text, or the log refuses the
+-- line: the failure still stays out of the game, and our lines go on.
+do
+  local untellable = {
+    ["raising __tostring"] = setmetatable({}, { __tostring = function() error("no text") end }),
+    ["__tostring giving a table"] = setmetatable({}, { __tostring = function() return {} end }),
+  }
+  for name, errorValue in pairs(untellable) do
+    local flown, sent = pcall(flyReceiving, 1, function()
+      LuaExportAfterNextFrame = function() error(errorValue) end
+    end)
+    check(flown and #sent == kLinesPerSecond, "an earlier tool's error with a " .. name .. " reached the game")
+    check(#standin.logged == 1 and standin.logged[1]:find("cannot be told as text", 1, true) ~= nil,
+          "an earlier tool's error with a " .. name .. " not logged")
+  end
+  local flown, sent = pcall(flyReceiving, 1, function()
+    log.write = function() error("the log is full") end
+    LuaExportAfterNextFrame = function() error("earlier tool broke") end
+  end)
+  check(flown and #sent == kLinesPerSecond, "a log that failed to write reached the game")
+end
+
 -- No display running: nothing raised, nothing logged.
 do
   standin.install(here)
