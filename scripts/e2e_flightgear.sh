@@ -114,7 +114,8 @@ printf '%s\n' "${truth_chunks[@]}" | paste -sd, >"$out/truth_columns.txt"
 awk 'NF {print $1, $2, $3, $4, $5, $6}' <<<"$plan" >"$out/plan.txt"
 
 # The scripted flight, flown by a simple attitude hold: level, a left turn,
-# a skid on right rudder, flaps, a right turn. FlightGear ends itself.
+# a skid on right rudder, flaps, a right turn at full throttle, then half
+# throttle. FlightGear ends itself.
 cat >"$work/flight/addon-metadata.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <PropertyList><meta><file-type type="string">FlightGear add-on metadata</file-type>
