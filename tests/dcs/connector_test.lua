@@ -277,8 +277,10 @@ end
 -- loads it, with the script missing it raises nothing, and the other tool's
 -- line runs either way.
 do
-  local header = assert(io.open(script, "r")):read("*a")
-  local installLine = header:match("\n%-%-%s+(pcall%(function%(%) dofile%(lfs%.writedir%(%)[^\n]*)\n")
+  local scriptFile = assert(io.open(script, "r"))
+  local scriptText = scriptFile:read("*a")
+  scriptFile:close()
+  local installLine = scriptText:match("\n%-%-%s+(pcall%(function%(%) dofile%(lfs%.writedir%(%)[^\n]*)\n")
   check(installLine ~= nil, "the script's header gives the pcall line for Export.lua")
   local writeDir = os.tmpname()
   os.remove(writeDir)
@@ -294,7 +296,7 @@ do
     standin.install(writeDir)
     OtherToolLoaded = nil
     if present then
-      local text = header:gsub('displays = { "127%.0%.0%.1:20083" }',
+      local text = scriptText:gsub('displays = { "127%.0%.0%.1:20083" }',
                                string.format('displays = { "127.0.0.1:%d" }', display.port), 1)
       local file = assert(io.open(installed, "w"))
       file:write(text)
