@@ -24,8 +24,9 @@ struct BrightnessReading {
 // line break.
 BrightnessReading ReadBrightnessFile(const std::string& path, FileOperations& files);
 
-// Writes the percentage beside `path` and moves it over the old file once it
-// is whole. Nothing when saved, else why not, naming the file.
+// Saves the percentage as the settings file is saved (WriteWholeFile): the
+// old file stays whole until the new one is. Nothing when saved, else why
+// not, naming the file.
 std::optional<std::string> WriteBrightnessFile(const std::string& path, int percent, FileOperations& files);
 
 }  // namespace mfi

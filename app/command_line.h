@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "telemetry/qt/listener.h"
+#include "telemetry/transport.h"
 
 namespace mfi {
 
@@ -27,6 +28,9 @@ struct CommandLine {
   bool userConfig = false;
   std::optional<std::uint16_t> tcpPort;
   std::optional<std::uint16_t> udpPort;
+  // --transport tcp|udp: in place of the settings file's, and written back
+  // into it; --multicast implies udp.
+  std::optional<Transport> transport;
   bool frameless = false;
   // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
   std::optional<std::string> fullScreen;

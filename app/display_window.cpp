@@ -72,7 +72,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
               ShowErrorBox(this, kApplicationTitle, message);
             }
           },
-          CloseErrorBoxes),
+          CloseErrorBoxes, options.errorsToStderr ? ErrorReport::Shown::AsALine : ErrorReport::Shown::InABox),
       renderer_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,
@@ -100,7 +100,11 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  if (!listen(Transport::Tcp, false)) throw StartupFailure("The telemetry port cannot be opened");
+  // A transport chosen on the command line needs no TCP port of its own
+  // meanwhile, so that displays sharing a multicast group start side by side.
+  if (!listen(options.transport.value_or(Transport::Tcp), false)) {
+    throw StartupFailure("The telemetry port cannot be opened");
+  }
   startUp();
 }
 
@@ -172,14 +176,22 @@ void DisplayWindow::tellListening() const {
 }
 
 void DisplayWindow::readSettings() {
+  readSettingsFile();
+  if (options_.transport) transportWord_ = SettingsWord(*options_.transport);
+}
+
+void DisplayWindow::readSettingsFile() {
   FileOperations files;
   const SettingsReading reading = ReadSettingsFile(options_.settingsPath, files);
   // Headless, nothing is saved over the file, so nothing needs keeping.
   settingsDamaged_ = reading.damaged && !options_.headless;
   if (!reading.problem.empty()) {
-    const std::string kept = settingsDamaged_ ? ", and the file is kept as " + DamagedFilePath(options_.settingsPath) +
-                                                    " when they are saved"
-                                              : "";
+    std::string kept;
+    if (settingsDamaged_) {
+      const std::optional<std::string> keptAs = DamagedFilePath(options_.settingsPath);
+      kept = keptAs ? ", and the file is kept as " + *keptAs + " when they are saved"
+                    : ", and the file cannot be kept when they are saved: every name for it is taken";
+    }
     std::fprintf(stderr, "mfi: %s; the fallback settings are used%s\n", reading.problem.c_str(), kept.c_str());
   }
   if (const std::optional<Settings>& settings = reading.settings) {
@@ -213,10 +225,8 @@ SaveOutcome DisplayWindow::saveSettings() {
   const QPoint at = !placedBySettings && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
   const int width = placedBySettings ? placedWidth_ : outer.width();
   FileOperations files;
-  const std::optional<std::string> keepOldAs =
-      settingsDamaged_ ? std::optional(DamagedFilePath(options_.settingsPath)) : std::nullopt;
-  const SaveResult result =
-      WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files, keepOldAs);
+  const SaveResult result = WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_},
+                                             files, settingsDamaged_);
   if (result.outcome == SaveOutcome::Saved) return result.outcome;
   std::fprintf(stderr, "mfi: %s\n", result.error.c_str());
   if (result.outcome == SaveOutcome::NotCommitted && !options_.errorsToStderr) errorReport_.report(result.error);

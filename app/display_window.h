@@ -45,6 +45,9 @@ struct WindowOptions {
   TelemetryInput::Ports ports;
   std::optional<std::string> listenAddress;
   std::optional<MulticastGroup> multicastGroup;
+  // In place of the settings file's transport, and saved into it; only this
+  // one listens then, from the start.
+  std::optional<Transport> transport;
   // No window frame: placed and sized by the settings alone.
   bool frameless = false;
   // Full screen on this screen, when set.
@@ -72,8 +75,9 @@ class StartupFailure : public std::runtime_error {
 class DisplayWindow : public QWidget {
   Q_OBJECT
  public:
-  // Builds the window with the TCP listener on, then starts it up. Throws
-  // StartupFailure when the TCP port, the surface or the artwork fails.
+  // Builds the window with the TCP listener on (that of the chosen
+  // transport, when one is), then starts it up. Throws StartupFailure when
+  // that port, the surface or the artwork fails.
   explicit DisplayWindow(const WindowOptions& options = {});
 
   // Shows the started window, centred when the settings fell back; a
@@ -101,7 +105,9 @@ class DisplayWindow : public QWidget {
   // Settings, listener, caption, page, flight state, surface and artwork,
   // frame loop, text renderers and sprites, in that order.
   void startUp();
+  // The file's settings, then those of the command line over them.
   void readSettings();
+  void readSettingsFile();
   // Tells on stdout where the telemetry is listened for.
   void tellListening() const;
   // Saves the settings; a failure is told on stderr, and in the error

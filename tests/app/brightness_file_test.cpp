@@ -85,7 +85,9 @@ class FailingFiles : public FileOperations {
   enum class Failing { Create, Write, Sync, Rename };
   explicit FailingFiles(Failing failing) : failing_(failing) {}
 
-  int create(const char* path) override { return failing_ == Failing::Create ? fail() : FileOperations::create(path); }
+  int createNew(const char* path) override {
+    return failing_ == Failing::Create ? fail() : FileOperations::createNew(path);
+  }
   std::int64_t write(int descriptor, const char* data, std::size_t size) override {
     return failing_ == Failing::Write ? fail() : FileOperations::write(descriptor, data, size);
   }

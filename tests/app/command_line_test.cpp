@@ -103,6 +103,25 @@ TEST(CommandLine, MulticastTakesAGroupAndMaybeAnInterface) {
   }
 }
 
+TEST(CommandLine, TransportIsTcpOrUdpAndMulticastImpliesUdp) {
+  EXPECT_EQ(Accepted({}).transport, std::nullopt);
+  EXPECT_EQ(Accepted({"--transport", "tcp"}).transport, Transport::Tcp);
+  EXPECT_EQ(Accepted({"--transport=udp"}).transport, Transport::Udp);
+  EXPECT_EQ(Accepted({"--multicast", "239.255.50.83"}).transport, Transport::Udp);
+  EXPECT_EQ(Accepted({"--multicast", "239.255.50.83", "--transport", "udp"}).transport, Transport::Udp);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--transport"}, {"--transport", "UDP"}, {"--transport", "quic"}, {"--transport", "udp "},
+      {"--multicast", "239.255.50.83", "--transport", "tcp"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.back();
+  }
+  const auto tcpMulticast = ParseCommandLine({"--transport", "tcp", "--multicast", "239.255.50.83"});
+  ASSERT_TRUE(std::holds_alternative<UsageError>(tcpMulticast));
+  EXPECT_EQ(std::get<UsageError>(tcpMulticast).message,
+            "--multicast receives over UDP: give --transport udp, or leave --transport out");
+}
+
 TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
   const CommandLine everywhere = Accepted({"--web", "8080"});
   ASSERT_TRUE(everywhere.web);
