@@ -12,7 +12,7 @@ set -euo pipefail
 
 readonly kCaption="Зелвар МФИ"
 readonly kArtworkPictures=31
-# The README's cruise state.
+# The cruise state of the README's screenshot (docs/telemetry-line.md's example).
 readonly kLine="6240 742 91.5 4.2 -18.6 0 5.2 1.3 6.4 0.82 6 -10 310 250 300 0.15 760 0 -0.25 0.35 92.3 640 655 2310 1455 246.5 48600 0 0 0 $"
 
 fail() {

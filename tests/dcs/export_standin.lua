@@ -83,7 +83,7 @@ function standin.flight(t)
 end
 
 -- The same moment as the display's thirty fields, in their units and senses
--- (README "Sending telemetry").
+-- (docs/telemetry-line.md).
 function standin.truth(t)
   local f = standin.flight(t)
   local ccw = function(degrees) return (360 - degrees) % 360 end
