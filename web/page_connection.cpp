@@ -51,7 +51,7 @@ void PageConnection::readRequest() {
 void PageConnection::requestRead(ErrorCode error) {
   idle_ = false;
   if (error == http::error::header_limit || error == http::error::buffer_overflow) {
-    refuse(http::status::request_header_fields_too_large, "The request is too large.");
+    refuse(http::status::request_header_fields_too_large, "The request is too large.", false);
     return;
   }
   if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted ||
@@ -59,7 +59,7 @@ void PageConnection::requestRead(ErrorCode error) {
     return;
   }
   if (error) {
-    refuse(http::status::bad_request, "The request is not one this display understands.");
+    refuse(http::status::bad_request, "The request is not one this display understands.", false);
     return;
   }
   if (place_) server_.markActive(*place_);
@@ -70,7 +70,7 @@ void PageConnection::answer() {
   const http::request<http::empty_body>& request = parser_->get();
   const std::string_view host = request[http::field::host];
   if (!server_.hostCheck().answers(host)) {
-    refuse(http::status::forbidden, "This display answers only to its own names and addresses.");
+    refuse(http::status::forbidden, "This display answers only to its own names and addresses.", false);
     return;
   }
   if (!websocket::is_upgrade(request)) {
@@ -78,11 +78,11 @@ void PageConnection::answer() {
     return;
   }
   if (request.target() != kFrameStreamPath) {
-    refuse(http::status::not_found, "Not found.");
+    refuse(http::status::not_found, "Not found.", false);
     return;
   }
   if (!HostCheck::sameOrigin(request[http::field::origin], host)) {
-    refuse(http::status::forbidden, "Only the display's own page may open its stream.");
+    refuse(http::status::forbidden, "Only the display's own page may open its stream.", false);
     return;
   }
   leaveOrder();
@@ -98,12 +98,12 @@ void PageConnection::answerFile(const http::request<http::empty_body>& request) 
     response.set(http::field::content_type, "text/plain; charset=utf-8");
     response.body() = "Only GET and HEAD are answered.";
     response.prepare_payload();
-    send(std::move(response), false);
+    send(std::move(response), request.keep_alive());
     return;
   }
   const ServedFile* file = server_.files().find(request.target());
   if (!file) {
-    refuse(http::status::not_found, "Not found.");
+    refuse(http::status::not_found, "Not found.", request.keep_alive());
     return;
   }
   const bool keepAlive = request.keep_alive();
@@ -134,12 +134,12 @@ void PageConnection::answerFile(const http::request<http::empty_body>& request) 
   send(std::move(response), keepAlive);
 }
 
-void PageConnection::refuse(http::status status, std::string_view why) {
+void PageConnection::refuse(http::status status, std::string_view why, bool keepAlive) {
   http::response<http::string_body> response{status, parser_ && parser_->is_header_done() ? parser_->get().version() : 11};
   response.set(http::field::content_type, "text/plain; charset=utf-8");
   response.body() = std::string(why);
   response.prepare_payload();
-  send(std::move(response), false);
+  send(std::move(response), keepAlive);
 }
 
 template <typename Body>

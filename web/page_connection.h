@@ -29,7 +29,8 @@ class PageConnection : public std::enable_shared_from_this<PageConnection> {
   void requestRead(ErrorCode error);
   void answer();
   void answerFile(const http::request<http::empty_body>& request);
-  void refuse(http::status status, std::string_view why);
+  // Answers `why` as plain text; the connection ends after it unless `keepAlive`.
+  void refuse(http::status status, std::string_view why, bool keepAlive);
   template <typename Body>
   void send(http::response<Body> response, bool keepAlive);
   void leaveOrder();

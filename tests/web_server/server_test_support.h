@@ -169,7 +169,7 @@ struct StreamClient {
       deflate.client_enable = true;
       socket.set_option(deflate);
     }
-    socket.handshake(host, kFrameStreamPath, response, error);
+    socket.handshake(response, host, kFrameStreamPath, error);
   }
   explicit StreamClient(const RunningServer& server, bool compress = false)
       : StreamClient(server.server.port(), server.host(), server.origin(), compress) {}
