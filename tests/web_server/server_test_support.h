@@ -34,23 +34,25 @@ using tcp = asio::ip::tcp;
 using namespace std::chrono_literals;
 
 // A frame numbered in publishing order. Its whole message is "W<number>",
-// its change message "C<number of the frame it changes>><number>"; frames
-// with the same look have no change between them.
+// its change message "C<number of the frame it changes>><number>", each
+// padded with `padding` spaces; frames with the same look have no change
+// between them.
 class NumberedFrame : public StreamFrame {
  public:
   NumberedFrame(int number, int look, std::size_t padding = 0)
-      : number_(number), look_(look), whole_("W" + std::to_string(number) + std::string(padding, ' ')) {}
+      : number_(number), look_(look), padding_(padding), whole_("W" + std::to_string(number) + std::string(padding, ' ')) {}
 
   std::string_view wholeMessage() const override { return whole_; }
   std::optional<std::string> changeMessage(const StreamFrame& previous) const override {
     const auto& numbered = static_cast<const NumberedFrame&>(previous);
     if (numbered.look_ == look_) return std::nullopt;
-    return "C" + std::to_string(numbered.number_) + ">" + std::to_string(number_);
+    return "C" + std::to_string(numbered.number_) + ">" + std::to_string(number_) + std::string(padding_, ' ');
   }
 
  private:
   int number_;
   int look_;
+  std::size_t padding_;
   std::string whole_;
 };
 
