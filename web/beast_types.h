@@ -6,6 +6,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "web/read_budget.h"
+
 namespace mfi {
 
 namespace asio = boost::asio;
@@ -15,8 +17,8 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-// A connection whose reading may be slowed to a rate: a stream's browser has
-// little to say, and saying much quickly must not cost the server's thread.
-using TcpStream = beast::basic_stream<tcp, asio::any_io_executor, beast::simple_rate_policy>;
+// A connection whose reading may be bounded: a stream's browser has little
+// to say, and saying much quickly must not cost the server's thread.
+using TcpStream = beast::basic_stream<tcp, asio::any_io_executor, ReadBudget>;
 
 }  // namespace mfi

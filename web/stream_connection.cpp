@@ -8,15 +8,12 @@ namespace mfi {
 
 namespace {
 
-// The largest message a browser may send, and how many messages and control
-// frames it may send a second: enough for an acknowledgement of each frame.
+// The largest message a browser may send, and what it may send a second:
+// enough for an acknowledgement of each frame, and few control frames (a
+// browser answers our pings, and no more).
 constexpr std::size_t kLargestBrowserMessage = 16;
-constexpr int kBrowserMessagesPerSecond = 64;
-// Control frames a second: a browser answers our pings, and no more.
-constexpr int kControlFramesPerSecond = 4;
-// What the server reads from a browser a second, so that a flood of tiny
-// frames costs its thread little before it is noticed.
 constexpr std::size_t kBrowserBytesPerSecond = 4 * 1024;
+constexpr int kControlFramesPerSecond = 4;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 // Room to compress the largest frame into, so that a compressed message too
 // goes out as one WebSocket frame in one write.
@@ -32,7 +29,6 @@ std::string Refusal(int streamLimit) {
 StreamConnection::StreamConnection(ServerCore& server, tcp::socket socket)
     : server_(server),
       socket_(TcpStream(std::move(socket))),
-      messages_(kBrowserMessagesPerSecond),
       controlFrames_(kControlFramesPerSecond) {}
 
 StreamConnection::~StreamConnection() {
@@ -62,7 +58,9 @@ void StreamConnection::start(http::request<http::empty_body> request) {
 void StreamConnection::accepted(ErrorCode error) {
   if (error) return;
   TcpStream& tcpStream = beast::get_lowest_layer(socket_);
-  tcpStream.rate_policy().read_limit(kBrowserBytesPerSecond);
+  tcpStream.rate_policy().limit(kBrowserBytesPerSecond, [weak = weak_from_this()] {
+    if (const std::shared_ptr<StreamConnection> self = weak.lock()) self->cutOffSoon();
+  });
   if (!server_.admitStream(shared_from_this())) {
     refuse();
     return;
@@ -93,28 +91,19 @@ void StreamConnection::messageRead(ErrorCode error) {
     return;
   }
   received_.clear();
-  if (ending_) {
-    readFromBrowser();
-    return;
-  }
-  if (!messages_.count(std::chrono::steady_clock::now())) {
-    cutOff();
-    return;
-  }
   readFromBrowser();
 }
 
 void StreamConnection::controlFrameArrived() {
-  if (!controlFrames_.count(std::chrono::steady_clock::now()) && !ending_) {
-    ending_ = true;
-    // Not from inside Beast's reading, which called this.
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->cutOff(); });
-  }
+  if (!controlFrames_.count(std::chrono::steady_clock::now())) cutOffSoon();
 }
 
-void StreamConnection::cutOff() {
+void StreamConnection::cutOffSoon() {
   ending_ = true;
-  beast::get_lowest_layer(socket_).close();
+  if (cutOffPosted_) return;
+  cutOffPosted_ = true;
+  // Not from inside Beast's reading, which called this.
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { beast::get_lowest_layer(self->socket_).close(); });
 }
 
 void StreamConnection::frameReady() { sendWhatIsDue(); }

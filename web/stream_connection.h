@@ -51,9 +51,9 @@ class StreamConnection : public std::enable_shared_from_this<StreamConnection> {
   void readFromBrowser();
   void messageRead(ErrorCode error);
   void controlFrameArrived();
-  // Cuts the connection off without a closing handshake: its browser is
-  // not one that will take part in it.
-  void cutOff();
+  // Cuts the connection off, without a closing handshake (its browser is
+  // not one that takes part in it), once Beast's reading has returned.
+  void cutOffSoon();
   void sendWhatIsDue();
   void write(OutgoingMessage message);
   // Whether the connection holds more than its bound of bytes not yet sent.
@@ -67,8 +67,8 @@ class StreamConnection : public std::enable_shared_from_this<StreamConnection> {
   bool fed_ = false;
   bool waitingToDrain_ = false;
   bool ending_ = false;
+  bool cutOffPosted_ = false;
   std::chrono::steady_clock::time_point lastWrite_;
-  EventsPerSecond messages_;
   EventsPerSecond controlFrames_;
 };
 
