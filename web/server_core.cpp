@@ -58,7 +58,11 @@ std::optional<std::string> ServerCore::start() {
 }
 
 void ServerCore::publish(std::shared_ptr<const StreamFrame> frame) {
-  asio::post(context_, [this, frame = std::move(frame)]() mutable { takeFrame(std::move(frame)); });
+  std::lock_guard lock(publishedMutex_);
+  published_ = std::move(frame);
+  if (wakePosted_) return;
+  wakePosted_ = true;
+  asio::post(context_, [this] { takePublishedFrame(); });
 }
 
 void ServerCore::accept() {
@@ -131,8 +135,12 @@ std::vector<std::shared_ptr<StreamConnection>> ServerCore::liveStreams() const {
   return live;
 }
 
-void ServerCore::takeFrame(std::shared_ptr<const StreamFrame> frame) {
-  latest_ = std::move(frame);
+void ServerCore::takePublishedFrame() {
+  {
+    std::lock_guard lock(publishedMutex_);
+    latest_ = std::move(published_);
+    wakePosted_ = false;
+  }
   changesToLatest_.clear();
   for (const std::shared_ptr<StreamConnection>& stream : liveStreams()) stream->frameReady();
 }

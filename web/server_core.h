@@ -6,6 +6,7 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -67,7 +68,7 @@ class ServerCore {
   // Makes room for one more connection that is not a stream; false when
   // every one there is busy.
   bool makeRoomForPageConnection();
-  void takeFrame(std::shared_ptr<const StreamFrame> frame);
+  void takePublishedFrame();
   // The streams, held while they are told something: one may end meanwhile.
   std::vector<std::shared_ptr<StreamConnection>> liveStreams() const;
   void keepAliveLater();
@@ -78,7 +79,7 @@ class ServerCore {
   std::shared_ptr<const std::string> keepAlive_;
 
   // Before the I/O context: connections it destroys with their handlers
-  // still leave these lists.
+  // still leave these lists and counts.
   PageConnections pageConnections_;
   std::vector<std::weak_ptr<StreamConnection>> streams_;
   std::shared_ptr<const StreamFrame> latest_;
@@ -86,13 +87,19 @@ class ServerCore {
   std::vector<std::pair<std::shared_ptr<const StreamFrame>, std::shared_ptr<const std::optional<std::string>>>>
       changesToLatest_;
 
+  std::atomic<int> streamCount_{0};
+  std::atomic<int> pageConnectionCount_{0};
+  // The newest frame published and not taken yet by the server's thread,
+  // which is woken once for however many arrive meanwhile.
+  std::mutex publishedMutex_;
+  std::shared_ptr<const StreamFrame> published_;
+  bool wakePosted_ = false;
+
   asio::io_context context_{1};
   tcp::acceptor acceptor_{context_};
   asio::steady_timer acceptPause_{context_};
   asio::steady_timer keepAliveTimer_{context_};
   std::uint16_t port_ = 0;
-  std::atomic<int> streamCount_{0};
-  std::atomic<int> pageConnectionCount_{0};
   std::thread thread_;
 };
 
