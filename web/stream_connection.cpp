@@ -18,6 +18,10 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 // Room to compress the largest frame into, so that a compressed message too
 // goes out as one WebSocket frame in one write.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+// On a flight's lists, zlib's level 3 sends a quarter more bytes than
+// Beast's default of 8 for two thirds of its CPU, and each browser
+// compresses its own stream (bench/web/stream_server_bench.cpp).
+constexpr int kCompressionLevel = 3;
 
 std::string Refusal(int streamLimit) {
   return "This display already feeds " + std::to_string(streamLimit) +
@@ -45,6 +49,7 @@ void StreamConnection::start(http::request<http::empty_body> request) {
   if (server_.options().compressStream) {
     websocket::permessage_deflate deflate;
     deflate.server_enable = true;
+    deflate.compLevel = kCompressionLevel;
     socket_.set_option(deflate);
   }
   socket_.read_message_max(kLargestBrowserMessage);
