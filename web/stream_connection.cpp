@@ -15,6 +15,9 @@ constexpr std::size_t kLargestBrowserMessage = 16;
 constexpr std::size_t kBrowserBytesPerSecond = 4 * 1024;
 constexpr int kControlFramesPerSecond = 4;
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
+// A refused browser has this long to answer the close: refusals are not
+// counted against any limit, so they must not linger.
+constexpr auto kRefusalTimeout = std::chrono::seconds(2);
 // Room to compress the largest frame into, so that a compressed message too
 // goes out as one WebSocket frame in one write.
 constexpr std::size_t kWriteBufferBytes = 64 * 1024;
@@ -78,6 +81,10 @@ void StreamConnection::accepted(ErrorCode error) {
 
 void StreamConnection::refuse() {
   ending_ = true;
+  websocket::stream_base::timeout timeouts{};
+  timeouts.handshake_timeout = kRefusalTimeout;
+  timeouts.idle_timeout = kRefusalTimeout;
+  socket_.set_option(timeouts);
   const websocket::close_reason reason(websocket::close_code::try_again_later, Refusal(server_.options().streamLimit));
   socket_.async_close(reason, [self = shared_from_this()](ErrorCode) {});
   // The browser's answer to the close ends the read, and the connection.

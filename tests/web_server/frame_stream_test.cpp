@@ -130,6 +130,16 @@ TEST(FrameStream, BrowsersPastTheLimitAreToldWhyAndTheNextOneGetsIn) {
             "This display already feeds 16 browsers, as many as it was started for (--web-clients).");
   EXPECT_EQ(running.server.streamCount(), 16);
 
+  // A refused browser that never answers the close does not linger.
+  StreamClient silent(running);
+  ASSERT_FALSE(silent.error);
+  const auto refusedAt = std::chrono::steady_clock::now();
+  char sink[256];
+  beast::error_code error;
+  while (!error) silent.socket.next_layer().read_some(asio::buffer(sink), error);
+  EXPECT_EQ(error, asio::error::eof);
+  EXPECT_LT(std::chrono::steady_clock::now() - refusedAt, 4s);
+
   clients.front()->socket.close(websocket::close_code::normal);
   clients.erase(clients.begin());
   ASSERT_TRUE(Eventually([&] { return running.server.streamCount() == 15; }));
