@@ -52,6 +52,7 @@ TEST(FrameStream, ABrowserThatReadsNothingForFiveSecondsGetsTheCurrentFrameWhile
 
   std::atomic<bool> stop{false};
   std::vector<std::atomic<int>> received(others.size());
+  const int publishedAtStall = publisher.published();
   std::vector<std::thread> readers;
   for (std::size_t i = 0; i < others.size(); ++i) {
     readers.emplace_back([&, i] {
@@ -80,14 +81,15 @@ TEST(FrameStream, ABrowserThatReadsNothingForFiveSecondsGetsTheCurrentFrameWhile
   EXPECT_LT(messages, 5 * 60 / 2) << "it was sent a backlog of the frames it missed";
 
   std::this_thread::sleep_for(1s);
+  const int publishedAfterResume = publisher.published() - publishedAtResume;
   stop = true;
   for (std::size_t i = 0; i < others.size(); ++i) {
     // Each reader waits for one more message before it can stop.
     readers[i].join();
-    // At 60 frames a second, a browser that keeps up gets at least most of
-    // them while another stalls, and more still after.
-    EXPECT_GT(receivedAtResume[i], 5 * 60 * 3 / 4) << "browser " << i;
-    EXPECT_GT(received[i] - receivedAtResume[i], 30) << "browser " << i;
+    // A browser that keeps up gets nearly every frame while another
+    // stalls, and after.
+    EXPECT_GT(receivedAtResume[i], (publishedAtResume - publishedAtStall) * 3 / 4) << "browser " << i;
+    EXPECT_GT(received[i] - receivedAtResume[i], publishedAfterResume * 3 / 4) << "browser " << i;
   }
 }
 
