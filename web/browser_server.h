@@ -59,7 +59,7 @@ class BrowserServer {
   BrowserServer(const BrowserServer&) = delete;
   BrowserServer& operator=(const BrowserServer&) = delete;
 
-  // Listens and starts serving; the reason when it cannot listen.
+  // Listens and starts serving (once); the reason when it cannot listen.
   std::optional<std::string> start();
 
   // The port served on, once started.

@@ -14,6 +14,8 @@ constexpr std::size_t kLargestRequestHeader = 8 * 1024;
 constexpr std::string_view kKeepFor = "public, max-age=604800";
 constexpr std::string_view kAskAgain = "no-cache";
 constexpr std::string_view kAllowedMethods = "GET, HEAD";
+constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
+constexpr unsigned kHttp11 = 11;
 
 }  // namespace
 
@@ -91,54 +93,45 @@ void PageConnection::answer() {
 }
 
 void PageConnection::answerFile(const http::request<http::empty_body>& request) {
-  const bool head = request.method() == http::verb::head;
-  if (!head && request.method() != http::verb::get) {
-    http::response<http::string_body> response{http::status::method_not_allowed, request.version()};
+  const bool keepAlive = request.keep_alive();
+  if (request.method() != http::verb::head && request.method() != http::verb::get) {
+    http::response<http::empty_body> response{http::status::method_not_allowed, request.version()};
     response.set(http::field::allow, kAllowedMethods);
-    response.set(http::field::content_type, "text/plain; charset=utf-8");
-    response.body() = "Only GET and HEAD are answered.";
-    response.prepare_payload();
-    send(std::move(response), request.keep_alive());
+    sendWithBody(std::move(response), kPlainText, "Only GET and HEAD are answered.", keepAlive);
     return;
   }
   const ServedFile* file = server_.files().find(request.target());
   if (!file) {
-    refuse(http::status::not_found, "Not found.", request.keep_alive());
+    refuse(http::status::not_found, "Not found.", keepAlive);
     return;
   }
-  const bool keepAlive = request.keep_alive();
-  const auto headersOf = [&](auto& response) {
-    response.set(http::field::etag, file->entityTag);
-    response.set(http::field::cache_control, file->caching == Caching::kKeep ? kKeepFor : kAskAgain);
-    response.keep_alive(keepAlive);
-  };
-  if (request[http::field::if_none_match] == file->entityTag) {
-    http::response<http::empty_body> response{http::status::not_modified, request.version()};
-    headersOf(response);
+  const bool unchanged = request[http::field::if_none_match] == file->entityTag;
+  http::response<http::empty_body> response{unchanged ? http::status::not_modified : http::status::ok, request.version()};
+  response.set(http::field::etag, file->entityTag);
+  response.set(http::field::cache_control, file->caching == Caching::kKeep ? kKeepFor : kAskAgain);
+  if (unchanged) {
     send(std::move(response), keepAlive);
     return;
   }
-  if (head) {
-    http::response<http::empty_body> response{http::status::ok, request.version()};
-    headersOf(response);
-    response.set(http::field::content_type, file->contentType);
-    response.content_length(file->content.size());
-    send(std::move(response), keepAlive);
-    return;
-  }
-  http::response<http::span_body<const char>> response{http::status::ok, request.version()};
-  headersOf(response);
-  response.set(http::field::content_type, file->contentType);
-  response.body() = {file->content.data(), file->content.size()};
-  response.prepare_payload();
-  send(std::move(response), keepAlive);
+  sendWithBody(std::move(response), file->contentType, file->content, keepAlive);
 }
 
 void PageConnection::refuse(http::status status, std::string_view why, bool keepAlive) {
-  http::response<http::string_body> response{status, parser_ && parser_->is_header_done() ? parser_->get().version() : 11};
-  response.set(http::field::content_type, "text/plain; charset=utf-8");
-  response.body() = std::string(why);
-  response.prepare_payload();
+  const unsigned version = parser_ && parser_->is_header_done() ? parser_->get().version() : kHttp11;
+  sendWithBody(http::response<http::empty_body>{status, version}, kPlainText, why, keepAlive);
+}
+
+void PageConnection::sendWithBody(http::response<http::empty_body> headers, std::string_view contentType,
+                                  std::string_view body, bool keepAlive) {
+  headers.set(http::field::content_type, contentType);
+  headers.content_length(body.size());
+  // What GET gets, without the body.
+  if (parser_ && parser_->is_header_done() && parser_->get().method() == http::verb::head) {
+    send(std::move(headers), keepAlive);
+    return;
+  }
+  http::response<http::span_body<const char>> response{std::move(headers.base()),
+                                                       beast::span<const char>(body.data(), body.size())};
   send(std::move(response), keepAlive);
 }
 

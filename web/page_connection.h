@@ -31,6 +31,10 @@ class PageConnection : public std::enable_shared_from_this<PageConnection> {
   void answerFile(const http::request<http::empty_body>& request);
   // Answers `why` as plain text; the connection ends after it unless `keepAlive`.
   void refuse(http::status status, std::string_view why, bool keepAlive);
+  // Sends `headers` with `body`, or without it to a HEAD request. The body
+  // must outlive the connection: it is a constant or a served file.
+  void sendWithBody(http::response<http::empty_body> headers, std::string_view contentType, std::string_view body,
+                    bool keepAlive);
   template <typename Body>
   void send(http::response<Body> response, bool keepAlive);
   void leaveOrder();

@@ -100,14 +100,31 @@ TEST(PageRequests, SeveralRequestsShareAConnection) {
   asio::io_context context;
   tcp::socket socket = Connect(context, running.server.port());
   beast::flat_buffer buffer;
-  for (const char* target : {"/", "/artwork/ADI_pitch.png", "/missing", "/index.html"}) {
-    http::request<http::empty_body> request{http::verb::get, target, 11};
+  struct Case {
+    http::verb method;
+    const char* target;
+    http::status status;
+  };
+  const Case cases[] = {
+      {http::verb::get, "/", http::status::ok},
+      {http::verb::head, "/missing", http::status::not_found},
+      {http::verb::head, "/artwork/ADI_pitch.png", http::status::ok},
+      {http::verb::get, "/missing", http::status::not_found},
+      {http::verb::head, "/", http::status::ok},
+      {http::verb::post, "/", http::status::method_not_allowed},
+      {http::verb::get, "/index.html", http::status::ok},
+  };
+  for (const Case& c : cases) {
+    http::request<http::empty_body> request{c.method, c.target, 11};
     request.set(http::field::host, running.host());
     http::write(socket, request);
-    http::response<http::string_body> response;
+    http::response_parser<http::string_body> parser;
+    parser.skip(c.method == http::verb::head);
     beast::error_code error;
-    http::read(socket, buffer, response, error);
-    ASSERT_FALSE(error) << target << ": " << error.message();
+    http::read(socket, buffer, parser, error);
+    ASSERT_FALSE(error) << c.target << ": " << error.message();
+    EXPECT_EQ(parser.get().result(), c.status) << http::to_string(c.method) << " " << c.target;
+    EXPECT_EQ(parser.get().body().empty(), c.method == http::verb::head) << http::to_string(c.method) << " " << c.target;
   }
 }
 
