@@ -46,8 +46,10 @@ std::optional<std::string> ServerCore::start() {
   if (error) return "not an address: " + options_.address;
   const tcp::endpoint endpoint(address, options_.port);
   acceptor_.open(endpoint.protocol(), error);
-  if (!error) acceptor_.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) acceptor_.bind(endpoint, error);
+  if (!error) {
+    AllowListeningAgainAtOnce(acceptor_);
+    acceptor_.bind(endpoint, error);
+  }
   if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
   if (error) return error.message();
   port_ = acceptor_.local_endpoint(error).port();

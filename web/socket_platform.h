@@ -21,6 +21,10 @@ void WakeWhenUnsentBelow(NativeSocket socket, std::size_t bytes);
 // system does not tell.
 std::optional<std::size_t> UnsentBytes(NativeSocket socket);
 
+// Lets a server that restarts listen again at once on its port, where that
+// does not also let another program take the port while it listens.
+void AllowListeningAgainAtOnce(boost::asio::ip::tcp::acceptor& acceptor);
+
 // Whether a connection just accepted as `socket` leaves fewer than `reserve`
 // descriptors for the rest of the program (its telemetry, its settings file).
 bool LeavesTooFewDescriptors(NativeSocket socket, std::size_t reserve);

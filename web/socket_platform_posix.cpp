@@ -35,6 +35,11 @@ std::optional<std::size_t> UnsentBytes([[maybe_unused]] NativeSocket socket) {
 #endif
 }
 
+void AllowListeningAgainAtOnce(boost::asio::ip::tcp::acceptor& acceptor) {
+  boost::system::error_code ignored;
+  acceptor.set_option(boost::asio::socket_base::reuse_address(true), ignored);
+}
+
 bool LeavesTooFewDescriptors(NativeSocket socket, std::size_t reserve) {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
