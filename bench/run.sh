@@ -52,7 +52,7 @@ frame_instructions() {
     "$out/callgrind.$kCallgrindFewFrames" "$out/callgrind.$kCallgrindManyFrames"
 }
 
-# The frame rates the listeners' load tests print (frames on the recording canvas).
+# The frame rates the listeners' load tests print (frames listed on the canvas).
 load_tests() {
   "$build/tests/mfi_net_tests" --gtest_filter='TcpLoadTest.*' 2>/dev/null | grep -E '^(500 connections|10 MiB|50 senders)'
 }
@@ -73,6 +73,7 @@ step flight_callgrind bash "$bench/programs/display_instructions.sh" "$build" "$
 step pictures bash "$bench/programs/picture_instructions.sh" "$build" "$flight"
 step pace bash "$bench/programs/display_pace.sh" "$build"
 step browsers python3 "$bench/programs/browser_stream.py" "$build" "$flight"
+step stream_server "$build/bench/stream_server_bench" "$flight" 20
 step load load_tests
 step dcs lua5.1 "$bench/dcs/export_hooks.lua"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -161,6 +162,19 @@ browser_p95=$(figure browsers latency_p95)
 row "  UDP line to canvas: median / p95 / max (ms)" \
   "$(round "$(figure browsers latency_median)" 1) / $(round "$browser_p95" 1) / $(round "$(figure browsers latency_max)" 1)" \
   "p95 <= 100" "$(verdict "$browser_p95" 100)"
+# The Beast server, fed the flight's operation lists as JSON (a stand-in for the binary lists).
+per_browser=$(most "$(figure stream_server plain.cpu_percent_per_browser)" "$(figure stream_server deflate.cpu_percent_per_browser)")
+row "browser server, flight lists: whole / changes (B)" \
+  "$(figure stream_server list_bytes) / $(figure stream_server change_bytes)" "" ""
+row "  bytes a second per browser, plain / deflate" \
+  "$(figure stream_server plain.bytes_per_second_16) / $(figure stream_server deflate.bytes_per_second_16)" "" ""
+row "  CPU, 1 / 16 browsers, plain (% of a core)" \
+  "$(figure stream_server plain.cpu_percent_1) / $(figure stream_server plain.cpu_percent_16)" "" ""
+row "  CPU, 1 / 16 browsers, deflate (% of a core)" \
+  "$(figure stream_server deflate.cpu_percent_1) / $(figure stream_server deflate.cpu_percent_16)" "" ""
+row "  CPU each browser adds, plain / deflate (%)" \
+  "$(figure stream_server plain.cpu_percent_per_browser) / $(figure stream_server deflate.cpu_percent_per_browser)" \
+  "<= 0.1" "$(verdict "$per_browser" 0.1)"
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 

@@ -13,9 +13,10 @@
 #   scripts/arm64_sysroot.sh DIR   (the tree is DIR/sysroot; made once)
 set -euo pipefail
 
-# Qt for the display and its tools, GoogleTest for the tests, the C and C++
-# libraries to link with, and the font the display draws with.
-readonly kPackages=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev zlib1g-dev libxcb1-dev libgtest-dev libc6-dev libstdc++-12-dev fonts-liberation2)
+# Qt for the display and its tools, Boost for the browser server, GoogleTest
+# for the tests, the C and C++ libraries to link with, and the font the
+# display draws with.
+readonly kPackages=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev zlib1g-dev libxcb1-dev libboost1.81-dev libgtest-dev libc6-dev libstdc++-12-dev fonts-liberation2)
 
 work=$(mkdir -p "${1:?usage: arm64_sysroot.sh DIR}" && cd "$1" && pwd)
 sysroot=$work/sysroot
