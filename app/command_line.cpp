@@ -3,9 +3,10 @@
 #include <QHostAddress>
 #include <QString>
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "telemetry/number_text.h"
 
 namespace mfi {
 namespace {
@@ -15,9 +16,8 @@ constexpr double kLongestStaleAfter = 86400;
 
 // A whole number from `low` to `high`, written in decimal digits alone.
 std::optional<int> WholeNumberIn(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  const std::optional<int> value = NumberFromText<int>(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
   return value;
 }
 
@@ -28,10 +28,8 @@ std::optional<std::uint16_t> PortOf(std::string_view text) {
 }
 
 std::optional<double> SecondsOf(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if (!(value > 0) || !(value <= kLongestStaleAfter)) return std::nullopt;
+  const std::optional<double> value = NumberFromText<double>(text);
+  if (!value || !(*value > 0) || !(*value <= kLongestStaleAfter)) return std::nullopt;
   return value;
 }
 

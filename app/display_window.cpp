@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window_placement.h"
+#include "project_version.h"
 #include "display/qt/row_bands.h"
 
 namespace mfi {
@@ -68,7 +69,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             }
           },
           CloseErrorBoxes),
-      surface_(DefaultArtworkDirectories()),
+      renderer_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,
           [this](const std::string& message) {
@@ -83,9 +84,9 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
             if (!options_.errorsToStderr) errorReport_.report(message);
           },
           options.ports, options.listenAddress, options.multicastGroup),
-      frames_(surface_, errorReport_) {
+      frames_(renderer_, errorReport_) {
   if (!options.headless) frames_.addOutput(windowOutput_);
-  setWindowTitle(FromUtf8(kDesignedCaption));
+  setWindowTitle(FromUtf8(kCaptionName) + ' ' + QString::fromLatin1(kProjectVersion));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -113,10 +114,12 @@ void DisplayWindow::startUp() {
   page_ = kFlightPage;
   flightState_.setStartValues();
   try {
-    surface_.OpenSurface();
-    sprites_ = StartFlightPage(changesOnly_);
+    renderer_.openSurface();
+    renderer_.loadArtwork();
+    sprites_ = StartFlightPage(canvas_);
+    renderer_.setFonts(canvas_.Fonts());
     if (options_.fullScreenOn != nullptr) windowOutput_.fillScreen();
-    frames_.start(PageContext{flightState_, changesOnly_, *sprites_}, page_, [this] { return isStale(); });
+    frames_.start(PageContext{flightState_, canvas_, *sprites_}, page_, [this] { return isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
     frames_.stop();

@@ -3,6 +3,9 @@
 #include <QRegion>
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -11,8 +14,8 @@
 
 namespace mfi {
 
-FrameLoop::FrameLoop(QPainterCanvas& surface, ErrorReport& report)
-    : surface_(surface), report_(report), timer_([this] { runFrame(); }) {}
+FrameLoop::FrameLoop(ListRenderer& renderer, ErrorReport& report)
+    : renderer_(renderer), report_(report), timer_([this] { runFrame(); }) {}
 
 void FrameLoop::addOutput(FrameOutput& output) { outputs_.push_back(&output); }
 
@@ -35,20 +38,27 @@ void FrameLoop::runFrame() {
   // the pause holds it only for what is left of its 33 ms: the frame then
   // ends when its pause does, and telemetry waits a drawing's time less.
   const auto pauseEnds = std::chrono::steady_clock::now() + kFramePause;
-  const Frame frame = DrawFrame(*page_, pageNumber_, stale);
-  // Pixels can differ only where the frame drew; a picture that stands
+  const DrawList& list = DrawFrame(*page_, pageNumber_, stale);
+  std::optional<std::string> error;
+  if (const std::optional<std::string_view> brokeOff = list.error()) error = std::string(*brokeOff);
+  // Pixels can differ only where the renderer drew; a picture that stands
   // still (no telemetry, a paused simulator) changes nowhere. A broken-off
   // frame never reaches the picture, which keeps pixels of its own.
-  const QRegion drawn = surface_.takeDrawnArea();
-  const QRegion changed = frame.error ? QRegion() : TakeChangedTiles(picture_, surface_.surface(), drawn);
-  if (frame.opacity) opacity_ = *frame.opacity;
-  if (!frame.error) stale_ = stale;
+  QRegion drawn;
+  try {
+    if (!error) drawn = renderer_.drawChanges(list);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  }
+  const QRegion changed = error ? QRegion() : TakeChangedTiles(picture_, renderer_.surface(), drawn);
+  if (const std::optional<int> opacity = list.opacity()) opacity_ = *opacity;
+  if (!error) stale_ = stale;
   const FinishedFrame finished{picture_, changed, opacity_, stale_};
   for (FrameOutput* output : outputs_) output->drawn(finished);
   for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
-  if (frame.error) report_.report(*frame.error);
+  if (error) report_.report(*error);
 }
 
 }  // namespace mfi

@@ -1,8 +1,9 @@
 #pragma once
 // The display's frame loop. Started, it runs a frame from the event loop at
 // the display's pace (app/frame_pace.h). Each frame holds the GUI thread for
-// the pause, within which the picture is drawn, then hands the finished
-// frame to each of its outputs in turn: the window, the browser stream. A
+// the pause, within which the page's drawing list is made and rendered, then
+// hands the finished frame to each of its outputs in turn: the window, the
+// browser stream. A
 // failed frame changes no pixel of the picture, and its error goes to the
 // report; no frame starts while a report is open.
 
@@ -16,15 +17,15 @@
 #include "app/frame_timer.h"
 #include "display/frame.h"
 #include "display/page_context.h"
-#include "display/qt/finished_frame.h"
-#include "display/qt/qpainter_canvas.h"
+#include "app/finished_frame.h"
+#include "display/qt/list_renderer.h"
 
 namespace mfi {
 
 class FrameLoop {
  public:
-  // `page` draws on `surface`; everything given must outlive the loop.
-  FrameLoop(QPainterCanvas& surface, ErrorReport& report);
+  // The page's lists are drawn by `renderer`; everything given must outlive the loop.
+  FrameLoop(ListRenderer& renderer, ErrorReport& report);
 
   // Each finished frame goes to `output` from now on, after the outputs
   // added before it. The output must outlive the loop.
@@ -43,13 +44,13 @@ class FrameLoop {
   const QImage& picture() const { return picture_; }
 
  private:
-  QPainterCanvas& surface_;
+  ListRenderer& renderer_;
   ErrorReport& report_;
   std::vector<FrameOutput*> outputs_;
   std::optional<PageContext> page_;
   int pageNumber_ = kFlightPage;
   std::function<bool()> isStale_;
-  // Kept apart from the surface, which the next frame draws on: it changes
+  // Kept apart from the renderer's surface, which the next frame draws on: it changes
   // only where a frame changed pixels, so outputs can be told exactly where.
   QImage picture_;
   int opacity_ = kOpaque;

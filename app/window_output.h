@@ -9,7 +9,7 @@
 
 #include "app/outer_size.h"
 #include "display/frame.h"
-#include "display/qt/finished_frame.h"
+#include "app/finished_frame.h"
 
 class QWidget;
 

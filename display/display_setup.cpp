@@ -104,7 +104,6 @@ Sprite* SpriteShowing(FlightPageSprites& sprites, std::string_view picture) {
 }
 
 FlightPageSprites StartFlightPage(Canvas& canvas) {
-  canvas.LoadArtwork();
   setUpTextRenderers(canvas);
   return createSprites(canvas);
 }

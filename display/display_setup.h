@@ -72,10 +72,10 @@ struct FlightPageSprites {
 };
 
 // Everything a canvas needs before its first flight page, in this order:
-// loads the artwork, sets up the nine text renderers (font, then colour, in
-// renderer order) and creates the sprites with their pictures (looked up by
-// name), positions, pivots, scales and angles. Throws what loading throws, or
-// std::runtime_error naming a missing picture.
+// sets up the nine text renderers (font, then colour, in renderer order) and
+// creates the sprites with their pictures (looked up by name), positions,
+// pivots, scales and angles. Throws std::runtime_error naming a missing
+// picture.
 FlightPageSprites StartFlightPage(Canvas& canvas);
 
 // The sprite that shows the picture `picture` (each sprite is named after

@@ -20,20 +20,21 @@ int FadeOpacity(double normalLoad) {
   return opacity > kOpaque ? kOpaque : static_cast<int>(opacity);
 }
 
-Frame DrawFrame(PageContext& page, int pageNumber, bool stale) {
-  Frame frame;
+const DrawList& DrawFrame(PageContext& page, int pageNumber, bool stale) {
+  Canvas& canvas = page.canvas;
+  canvas.StartList();
   try {
-    page.canvas.ClearFrame(255, 255, 255, 255);
-    page.canvas.BeginFrame();
-    page.canvas.SetSmoothing(true);
-    frame.opacity = FadeOpacity(page.state.NormalLoad);
+    canvas.ClearFrame(255, 255, 255, 255);
+    canvas.BeginFrame();
+    canvas.SetSmoothing(true);
+    canvas.SetOpacity(FadeOpacity(page.state.NormalLoad));
     if (pageNumber == kFlightPage) DrawFlightPage(page);
-    if (stale) DrawStaleMark(page.canvas);
-    page.canvas.EndFrame();
+    if (stale) DrawStaleMark(canvas);
+    canvas.EndFrame();
   } catch (const std::exception& error) {
-    frame.error = error.what();
+    canvas.BreakOff(error.what());
   }
-  return frame;
+  return canvas.list();
 }
 
 }  // namespace mfi

@@ -1,12 +1,10 @@
 #pragma once
 // One frame of the display's picture: the surface cleared, the fade worked
 // out from the load factor, the page drawn. The frame hands its results back
-// as a value; what becomes of the window (its height, the pause, its
-// opacity, the picture shown) is the frame loop's.
+// as a value, its drawing list; what becomes of the window (its height, the
+// pause, its opacity, the picture shown) is the frame loop's.
 
-#include <optional>
-#include <string>
-
+#include "display/draw_list.h"
 #include "display/page_context.h"
 
 namespace mfi {
@@ -18,26 +16,17 @@ inline constexpr double kHeightDivisor = 1.6;
 inline constexpr double kFadeThreshold = 6.0;
 inline constexpr int kOpaque = 255;
 
-// What a frame gives the window.
-struct Frame {
-  // The window's opacity, 0 to 255; nothing when the frame failed before its fade.
-  std::optional<int> opacity;
-  // Why the frame stopped unfinished. Without an error the canvas holds the
-  // whole picture; with one it holds a broken-off picture that is never shown.
-  std::optional<std::string> error;
-};
-
 // The window's outer height for its outer width: width / 1.6, halves to even.
 int LockedHeight(int outerWidth);
 
 // 255 up to 6 g, then 465 - 35 n rounded half to even, held to 0..255.
 int FadeOpacity(double normalLoad);
 
-// Draws one frame on the page's canvas: clear to opaque white, begin,
-// smoothing on, the fade, the flight page when `pageNumber` is kFlightPage,
-// the mark "НЕТ ДАННЫХ" (no data) over it when `stale`, end. An error a step
-// raises ends the frame at that step, without EndFrame, and comes back in
-// the result.
-Frame DrawFrame(PageContext& page, int pageNumber, bool stale = false);
+// Draws one frame on the page's canvas, which lists it anew: clear to opaque
+// white, begin, smoothing on, the fade, the flight page when `pageNumber` is
+// kFlightPage, the mark "НЕТ ДАННЫХ" (no data) over it when `stale`, end. An
+// error a step raises ends the list at that step with the error instead of
+// the end. The list stays the canvas's until its next frame.
+const DrawList& DrawFrame(PageContext& page, int pageNumber, bool stale = false);
 
 }  // namespace mfi

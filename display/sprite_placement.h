@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "display/canvas.h"
+#include "display/drawing_values.h"
 
 namespace mfi {
 

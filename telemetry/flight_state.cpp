@@ -2,17 +2,6 @@
 
 namespace mfi {
 
-const std::array<std::string_view, FlightState::kFieldCount> kFlightStateFieldNames = {
-    "Altitude",        "IndicatedAirspeed", "EngineRpmLeft",   "Pitch",
-    "Bank",            "Spare6",            "AngleOfAttack",   "NormalLoad",
-    "VerticalSpeed",   "Mach",              "DirectorPitch",   "DirectorBank",
-    "AdfBearing",      "RmiBearing",        "Heading",         "Slip",
-    "PressureSetting", "RadarAltitude",     "GlideslopeDeviation", "CourseDeviation",
-    "EngineRpmRight",  "EngineTempLeft",    "EngineTempRight", "Fuel1",
-    "Fuel2",           "TrueAirspeed",      "WaypointDistance", "Flaps",
-    "Airbrake",        "GearDown",
-};
-
 void FlightState::setStartValues() {
   *this = FlightState{};
   Pitch = -0.5;

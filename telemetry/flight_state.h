@@ -54,39 +54,54 @@ struct FlightState {
   bool operator==(const FlightState&) const = default;
 };
 
-namespace detail {
-using FieldPointer = double FlightState::*;
-inline constexpr std::array<FieldPointer, FlightState::kFieldCount> kFieldsByIndex = {
-    &FlightState::Altitude,        &FlightState::IndicatedAirspeed,
-    &FlightState::EngineRpmLeft,   &FlightState::Pitch,
-    &FlightState::Bank,            &FlightState::Spare6,
-    &FlightState::AngleOfAttack,   &FlightState::NormalLoad,
-    &FlightState::VerticalSpeed,   &FlightState::Mach,
-    &FlightState::DirectorPitch,   &FlightState::DirectorBank,
-    &FlightState::AdfBearing,      &FlightState::RmiBearing,
-    &FlightState::Heading,         &FlightState::Slip,
-    &FlightState::PressureSetting, &FlightState::RadarAltitude,
-    &FlightState::GlideslopeDeviation, &FlightState::CourseDeviation,
-    &FlightState::EngineRpmRight,  &FlightState::EngineTempLeft,
-    &FlightState::EngineTempRight, &FlightState::Fuel1,
-    &FlightState::Fuel2,           &FlightState::TrueAirspeed,
-    &FlightState::WaypointDistance, &FlightState::Flaps,
-    &FlightState::Airbrake,        &FlightState::GearDown,
+// Each field's place in a telemetry line (index 1 is element 0) and its
+// public name, as mfi-render and the X-Plane mapping write it.
+struct FlightStateField {
+  double FlightState::* member;
+  std::string_view name;
 };
-}  // namespace detail
+inline constexpr std::array<FlightStateField, FlightState::kFieldCount> kFlightStateFields = {{
+    {&FlightState::Altitude, "Altitude"},
+    {&FlightState::IndicatedAirspeed, "IndicatedAirspeed"},
+    {&FlightState::EngineRpmLeft, "EngineRpmLeft"},
+    {&FlightState::Pitch, "Pitch"},
+    {&FlightState::Bank, "Bank"},
+    {&FlightState::Spare6, "Spare6"},
+    {&FlightState::AngleOfAttack, "AngleOfAttack"},
+    {&FlightState::NormalLoad, "NormalLoad"},
+    {&FlightState::VerticalSpeed, "VerticalSpeed"},
+    {&FlightState::Mach, "Mach"},
+    {&FlightState::DirectorPitch, "DirectorPitch"},
+    {&FlightState::DirectorBank, "DirectorBank"},
+    {&FlightState::AdfBearing, "AdfBearing"},
+    {&FlightState::RmiBearing, "RmiBearing"},
+    {&FlightState::Heading, "Heading"},
+    {&FlightState::Slip, "Slip"},
+    {&FlightState::PressureSetting, "PressureSetting"},
+    {&FlightState::RadarAltitude, "RadarAltitude"},
+    {&FlightState::GlideslopeDeviation, "GlideslopeDeviation"},
+    {&FlightState::CourseDeviation, "CourseDeviation"},
+    {&FlightState::EngineRpmRight, "EngineRpmRight"},
+    {&FlightState::EngineTempLeft, "EngineTempLeft"},
+    {&FlightState::EngineTempRight, "EngineTempRight"},
+    {&FlightState::Fuel1, "Fuel1"},
+    {&FlightState::Fuel2, "Fuel2"},
+    {&FlightState::TrueAirspeed, "TrueAirspeed"},
+    {&FlightState::WaypointDistance, "WaypointDistance"},
+    {&FlightState::Flaps, "Flaps"},
+    {&FlightState::Airbrake, "Airbrake"},
+    {&FlightState::GearDown, "GearDown"},
+}};
 
 // Inline: the parser stores a field for every value it reads.
 inline double& FlightState::field(int index) {
   assert(index >= 1 && index <= kFieldCount);
-  return this->*detail::kFieldsByIndex[static_cast<std::size_t>(index - 1)];
+  return this->*kFlightStateFields[static_cast<std::size_t>(index - 1)].member;
 }
 
 inline double FlightState::field(int index) const {
   assert(index >= 1 && index <= kFieldCount);
-  return this->*detail::kFieldsByIndex[static_cast<std::size_t>(index - 1)];
+  return this->*kFlightStateFields[static_cast<std::size_t>(index - 1)].member;
 }
-
-// Field names in index order (index 1 is element 0).
-extern const std::array<std::string_view, FlightState::kFieldCount> kFlightStateFieldNames;
 
 }  // namespace mfi

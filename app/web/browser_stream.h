@@ -25,7 +25,7 @@
 
 #include "app/web/client_pacing.h"
 #include "app/web/part_encoder.h"
-#include "display/qt/finished_frame.h"
+#include "app/finished_frame.h"
 
 class QWebSocket;
 

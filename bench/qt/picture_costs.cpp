@@ -1,9 +1,10 @@
 // Where a recorded flight's frames spend their drawing, picture by picture.
-// The flight is drawn as the display draws it (the partial redraw canvas on
-// the QPainter canvas with the real artwork, then the comparison that finds
-// the changed tiles), 30 frames a second, each frame showing every line that
-// had arrived by its start. Every drawing the QPainter canvas is asked for
-// goes through a function of its own for each picture, and one for each kind
+// The flight is drawn as the display draws it (each frame's list drawn where
+// it changed on the QPainter surface with the real artwork, then the
+// comparison that finds the changed tiles), 30 frames a second, each frame
+// showing every line that had arrived by its start. Every drawing the
+// surface is asked for goes through a function of its own for each picture,
+// and one for each kind
 // of shape and for the texts, so that callgrind's inclusive count of that
 // function is what the picture cost (bench/programs/picture_instructions.sh
 // reads them). Prints the frames counted, the pixels a frame drew and changed
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <memory>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -28,8 +30,7 @@
 #include "display/artwork_catalogue.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/qt/partial_redraw_canvas.h"
-#include "display/qt/qpainter_canvas.h"
+#include "display/qt/list_renderer.h"
 #include "telemetry/telemetry_parser.h"
 #include "tools/send/arrival_log.h"
 
@@ -39,59 +40,53 @@ namespace {
 constexpr double kFramesPerSecond = 30;
 constexpr std::size_t kPictures = kArtworkCatalogue.size();
 
-class AttributedCanvas;
-using DrawPicture = void (*)(AttributedCanvas&, const Sprite&);
+class AttributedPainter;
+using DrawPicture = void (*)(AttributedPainter&, const SpritePlacement&);
 
-// The QPainter canvas, each of its drawings reached through a function of its own.
-class AttributedCanvas : public QPainterCanvas {
+// The QPainter surface, each of its drawings reached through a function of its own.
+class AttributedPainter : public SurfacePainter {
  public:
-  AttributedCanvas() : QPainterCanvas(DefaultArtworkDirectories()) {}
-
-  void DrawSprite(const Sprite& sprite) override;
-  void DrawText(TextRenderer renderer, int x, int y, std::string_view text) override { drawTexts(renderer, x, y, text); }
-  void DrawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r, std::uint8_t g,
+  void drawSprite(const SpritePlacement& placement) override;
+  void drawText(TextStyle& style, Colour colour, int x, int y, std::string_view text) override {
+    drawTexts(style, colour, x, y, text);
+  }
+  void drawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r, std::uint8_t g,
                std::uint8_t b) override {
     drawBoxes(x1, y1, x2, y2, filled, thickness, r, g, b);
   }
-  void FillRect(Colour colour, double x, double y, double width, double height) override {
-    fillRects(colour, x, y, width, height);
-  }
-  void FillSector(Colour colour, int closed, double centreX, double centreY, double radius, double startAngle,
-                  double endAngle) override {
-    fillSectors(colour, closed, centreX, centreY, radius, startAngle, endAngle);
-  }
+  void fillRect(const QRect& pixels, Colour colour) override { fillRects(pixels, colour); }
+  void fillSector(const QPolygonF& outline, Colour colour) override { fillSectors(outline, colour); }
 
   // Calls by slot: the pictures in catalogue order, then texts, boxes, rectangles, sectors.
   std::array<long, kPictures + 4> calls{};
 
-  void drawPictureAsIs(const Sprite& sprite) { QPainterCanvas::DrawSprite(sprite); }
+  void drawPictureAsIs(const SpritePlacement& placement) { SurfacePainter::drawSprite(placement); }
 
  private:
-  [[gnu::noinline]] void drawTexts(TextRenderer renderer, int x, int y, std::string_view text) {
+  [[gnu::noinline]] void drawTexts(TextStyle& style, Colour colour, int x, int y, std::string_view text) {
     ++calls[kPictures];
-    QPainterCanvas::DrawText(renderer, x, y, text);
+    SurfacePainter::drawText(style, colour, x, y, text);
   }
   [[gnu::noinline]] void drawBoxes(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r,
                                    std::uint8_t g, std::uint8_t b) {
     ++calls[kPictures + 1];
-    QPainterCanvas::DrawBox(x1, y1, x2, y2, filled, thickness, r, g, b);
+    SurfacePainter::drawBox(x1, y1, x2, y2, filled, thickness, r, g, b);
   }
-  [[gnu::noinline]] void fillRects(Colour colour, double x, double y, double width, double height) {
+  [[gnu::noinline]] void fillRects(const QRect& pixels, Colour colour) {
     ++calls[kPictures + 2];
-    QPainterCanvas::FillRect(colour, x, y, width, height);
+    SurfacePainter::fillRect(pixels, colour);
   }
-  [[gnu::noinline]] void fillSectors(Colour colour, int closed, double centreX, double centreY, double radius,
-                                     double startAngle, double endAngle) {
+  [[gnu::noinline]] void fillSectors(const QPolygonF& outline, Colour colour) {
     ++calls[kPictures + 3];
-    QPainterCanvas::FillSector(colour, closed, centreX, centreY, radius, startAngle, endAngle);
+    SurfacePainter::fillSector(outline, colour);
   }
 };
 
 // One function a picture: callgrind names it with its number.
 template <std::size_t kPicture>
-[[gnu::noinline]] void drawPicture(AttributedCanvas& canvas, const Sprite& sprite) {
-  ++canvas.calls[kPicture];
-  canvas.drawPictureAsIs(sprite);
+[[gnu::noinline]] void drawPicture(AttributedPainter& painter, const SpritePlacement& placement) {
+  ++painter.calls[kPicture];
+  painter.drawPictureAsIs(placement);
 }
 
 template <std::size_t... kPicture>
@@ -100,14 +95,10 @@ constexpr std::array<DrawPicture, kPictures> pictureFunctions(std::index_sequenc
 }
 constexpr std::array<DrawPicture, kPictures> kDrawPicture = pictureFunctions(std::make_index_sequence<kPictures>());
 
-std::size_t slotOf(const ArtworkImage* image) {
-  for (std::size_t n = 0; n < kPictures; ++n) {
-    if (image != nullptr && kArtworkCatalogue[n].name == image->Name) return n;
-  }
-  throw std::runtime_error("a picture not in the catalogue");
+void AttributedPainter::drawSprite(const SpritePlacement& placement) {
+  const auto slot = static_cast<std::size_t>(placement.picture->entry - kArtworkCatalogue.data());
+  kDrawPicture.at(slot)(*this, placement);
 }
-
-void AttributedCanvas::DrawSprite(const Sprite& sprite) { kDrawPicture[slotOf(sprite.Image)](*this, sprite); }
 
 std::optional<double> secondsOf(std::string_view text) {
   double value = 0;
@@ -125,9 +116,12 @@ double pixelsOf(const QRegion& region) {
 // A recorded flight drawn as the display draws it, 30 frames a second.
 class FlightDrawing {
  public:
-  explicit FlightDrawing(const std::string& log) : arrivals_(send::readLog(log)), changesOnly_(surface_) {
-    surface_.OpenSurface();
-    sprites_.emplace(StartFlightPage(changesOnly_));
+  explicit FlightDrawing(const std::string& log)
+      : arrivals_(send::readLog(log)), renderer_(DefaultArtworkDirectories(), attributed()) {
+    renderer_.openSurface();
+    renderer_.loadArtwork();
+    sprites_.emplace(StartFlightPage(canvas_));
+    renderer_.setFonts(canvas_.Fonts());
     state_.setStartValues();
   }
 
@@ -139,10 +133,10 @@ class FlightDrawing {
     while (next_ < arrivals_.size() && arrivals_[next_].milliseconds <= seconds() * 1000) {
       Parse(arrivals_[next_++].text, state_);
     }
-    PageContext page{state_, changesOnly_, *sprites_};
-    const Frame frame = DrawFrame(page, kFlightPage);
-    const QRegion drawn = surface_.takeDrawnArea();
-    const QRegion changed = frame.error ? QRegion() : TakeChangedTiles(shown_, surface_.surface(), drawn);
+    PageContext page{state_, canvas_, *sprites_};
+    const DrawList& list = DrawFrame(page, kFlightPage);
+    const QRegion drawn = renderer_.drawChanges(list);
+    const QRegion changed = list.error() ? QRegion() : TakeChangedTiles(shown_, renderer_.surface(), drawn);
     drawnPixels += pixelsOf(drawn);
     changedPixels += pixelsOf(changed);
     ++frame_;
@@ -151,12 +145,19 @@ class FlightDrawing {
   double drawnPixels = 0;
   double changedPixels = 0;
 
-  AttributedCanvas& surface() { return surface_; }
+  AttributedPainter& painter() { return *painter_; }
 
  private:
+  std::unique_ptr<SurfacePainter> attributed() {
+    auto painter = std::make_unique<AttributedPainter>();
+    painter_ = painter.get();
+    return painter;
+  }
+
   std::vector<send::Arrival> arrivals_;
-  AttributedCanvas surface_;
-  PartialRedrawCanvas changesOnly_;
+  AttributedPainter* painter_ = nullptr;
+  Canvas canvas_;
+  ListRenderer renderer_;
   std::optional<FlightPageSprites> sprites_;
   FlightState state_;
   QImage shown_;
@@ -175,14 +176,14 @@ class FlightDrawing {
 int run(const std::string& log, double from, double to) {
   FlightDrawing flight(log);
   while (flight.seconds() < from && !flight.ended()) flight.drawFrame();
-  flight.surface().calls.fill(0);
+  flight.painter().calls.fill(0);
   flight.drawnPixels = flight.changedPixels = 0;
   const int counted = drawCountedFrames(flight, to);
   std::printf("frames %d\n", counted);
   std::printf("drawn_pixels %.0f px\n", flight.drawnPixels / counted);
   std::printf("changed_pixels %.0f px\n", flight.changedPixels / counted);
   const std::array<std::string_view, 4> shapes = {"texts", "boxes", "rectangles", "sectors"};
-  const auto& calls = flight.surface().calls;
+  const auto& calls = flight.painter().calls;
   for (std::size_t n = 0; n < calls.size(); ++n) {
     if (calls[n] == 0) continue;
     const std::string_view name = n < kPictures ? kArtworkCatalogue[n].name : shapes[n - kPictures];

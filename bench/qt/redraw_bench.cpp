@@ -1,6 +1,7 @@
-// What a frame costs when only what changed is drawn (the partial redraw
-// canvas, as the display draws): the demo flight at 30 frames a second, each
-// frame drawn both ways in turn on two canvases, partially and whole; and a
+// What a frame costs when only what changed is drawn (the renderer drawing a
+// list's changes, as the display draws): the demo flight at 30 frames a
+// second, each frame's list drawn both ways in turn by two renderers,
+// partially and whole; and a
 // picture that stands still. Process CPU time per frame; the pixels a
 // partial frame drew. The demo runs once through its whole period.
 //
@@ -22,8 +23,7 @@
 #include "bench/qt/frames_option_main.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/qt/partial_redraw_canvas.h"
-#include "display/qt/qpainter_canvas.h"
+#include "display/qt/list_renderer.h"
 #include "tools/send/demo_flight.h"
 
 namespace mfi::bench {
@@ -35,30 +35,34 @@ constexpr int kWarmUpFrames = 30;
 // Where `--frames` starts: the climbing turn, where every instrument moves.
 constexpr double kCountedFlightSeconds = 40;
 
-// A QPainter canvas with the real artwork, its sprites and flight state,
-// drawn whole or through a partial redraw canvas.
+// A renderer with the real artwork, its canvas, sprites and flight state,
+// each list drawn whole or only where it changed.
 class Display {
  public:
-  explicit Display(bool partial) : surface_(DefaultArtworkDirectories()) {
-    surface_.OpenSurface();
-    if (partial) changesOnly_.emplace(surface_);
-    sprites_.emplace(StartFlightPage(canvas()));
+  explicit Display(bool partial) : renderer_(DefaultArtworkDirectories()), partial_(partial) {
+    renderer_.openSurface();
+    renderer_.loadArtwork();
+    sprites_.emplace(StartFlightPage(canvas_));
+    renderer_.setFonts(canvas_.Fonts());
   }
 
   void frame(const FlightState& arrived) {
     state_ = arrived;
-    PageContext page{state_, canvas(), *sprites_};
-    DrawFrame(page, kFlightPage);
-    for (const QRect& rect : surface_.takeDrawnArea()) drawnPixels += static_cast<double>(rect.width()) * rect.height();
+    PageContext page{state_, canvas_, *sprites_};
+    const DrawList& list = DrawFrame(page, kFlightPage);
+    if (!partial_) {
+      renderer_.drawWhole(list);
+      return;
+    }
+    for (const QRect& rect : renderer_.drawChanges(list)) drawnPixels += static_cast<double>(rect.width()) * rect.height();
   }
 
   double drawnPixels = 0;
 
  private:
-  Canvas& canvas() { return changesOnly_ ? static_cast<Canvas&>(*changesOnly_) : surface_; }
-
-  QPainterCanvas surface_;
-  std::optional<PartialRedrawCanvas> changesOnly_;
+  Canvas canvas_;
+  ListRenderer renderer_;
+  bool partial_;
   std::optional<FlightPageSprites> sprites_;
   FlightState state_;
 };

@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "display/qt/qpainter_canvas.h"
+#include "display/qt/artwork_pictures.h"
 
 namespace mfi {
 

@@ -20,13 +20,15 @@ namespace {
 class FrameLoopTest : public testing::Test {
  protected:
   FrameLoopTest() {
-    surface.allowPlaceholders(true);
-    surface.OpenSurface();
-    sprites = StartFlightPage(surface);
+    renderer.allowPlaceholders(true);
+    renderer.openSurface();
+    renderer.loadArtwork();
+    sprites = StartFlightPage(canvas);
+    renderer.setFonts(canvas.Fonts());
     state.setStartValues();
     window.resize(1040, 100);
     loop.addOutput(windowOutput);
-    loop.start(PageContext{state, surface, sprites}, kFlightPage);
+    loop.start(PageContext{state, canvas, sprites}, kFlightPage);
   }
   ~FrameLoopTest() override { loop.stop(); }
 
@@ -35,7 +37,8 @@ class FrameLoopTest : public testing::Test {
   char* argv_[2] = {name_, nullptr};
   QApplication app_{argc_, argv_};
 
-  QPainterCanvas surface{DefaultArtworkDirectories()};
+  Canvas canvas;
+  ListRenderer renderer{DefaultArtworkDirectories()};
   FlightPageSprites sprites;
   FlightState state;
   QWidget window;
@@ -47,7 +50,7 @@ class FrameLoopTest : public testing::Test {
     if (whileBoxIsOpen) whileBoxIsOpen();
   }};
   WindowOutput windowOutput{window, outerSize};
-  FrameLoop loop{surface, report};
+  FrameLoop loop{renderer, report};
 };
 
 TEST_F(FrameLoopTest, LocksTheWindowsHeightToItsWidth) {
@@ -139,7 +142,7 @@ TEST_F(FrameLoopTest, HandsEachFinishedFrameToEveryOutput) {
   RecordedFrames output;
   loop.addOutput(output);
   bool staleNow = false;
-  loop.start(PageContext{state, surface, sprites}, kFlightPage, [&] { return staleNow; });
+  loop.start(PageContext{state, canvas, sprites}, kFlightPage, [&] { return staleNow; });
 
   loop.runFrame();
   state.IndicatedAirspeed = 600;

@@ -9,7 +9,7 @@
 #include "display/calibration.h"
 #include "display/conversions.h"
 #include "display/display_setup.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 
 #include "tests/artwork/picture_reading.h"
 
@@ -52,10 +52,10 @@ TEST(AttitudeArt, PitchTapeHorizonAndBarsStandWhereTheCurveBringsThemToTheRefere
   const double zero = cal::kPitchTapeOffset(0);
   // Pitch is read against the aircraft symbol: at pitch 0 the horizon's
   // middle row, as the tape is drawn, lies at the symbol's centre.
-  mfi::RecordingCanvas canvas;
+  mfi::Canvas canvas;
   const mfi::FlightPageSprites sprites = mfi::StartFlightPage(canvas);
   const mfi::Sprite& plane = sprites.attitude.Plane;
-  const double symbolCentre = plane.Y + plane.PivotY * plane.Image->Height;
+  const double symbolCentre = plane.Y + plane.PivotY * plane.Image->height;
   const double tapeTop = mfi::RoundHalfAway(sprites.attitude.ADI_pitch.Y + zero);
   EXPECT_NEAR(tapeTop + cal::kPitchTapeHorizonRow + 0.5, symbolCentre, 0.5);
   for (double pitch : {10.0, -10.0, 30.0, -30.0}) {

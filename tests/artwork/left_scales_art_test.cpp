@@ -9,7 +9,7 @@
 #include "display/calibration.h"
 #include "display/conversions.h"
 #include "display/display_setup.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 
 #include "tests/artwork/picture_reading.h"
 
@@ -19,7 +19,7 @@ namespace {
 namespace cal = mfi::calibration;
 
 TEST(LeftScalesArt, LoadFactorMarksStandWhereThePointersMiddleComes) {
-  mfi::RecordingCanvas canvas;
+  mfi::Canvas canvas;
   const mfi::FlightPageSprites sprites = mfi::StartFlightPage(canvas);
   const QImage scale = loadPicture("G_meter");
   constexpr int kLongTickColumn = 47;

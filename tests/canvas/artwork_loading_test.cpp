@@ -16,10 +16,10 @@ QImage filledPicture(int width, int height, QRgb colour) {
 
 std::string loadError(const std::vector<std::string>& directories) {
   ensureQtApplication();
-  QPainterCanvas canvas(directories);
-  canvas.OpenSurface();
+  ListRenderer renderer(directories);
+  renderer.openSurface();
   try {
-    canvas.LoadArtwork();
+    renderer.loadArtwork();
   } catch (const std::runtime_error& error) {
     return error.what();
   }
@@ -68,14 +68,16 @@ TEST(LoadArtwork, TheFirstDirectoryHoldingAPictureWins) {
 
 TEST(FindImage, MatchesNamesExactlyAndCaseSensitively) {
   auto canvas = openCanvas({});
-  const ArtworkImage* pitch = canvas->FindImage("ADI_pitch");
+  const ArtworkEntry* pitch = canvas->FindImage("ADI_pitch");
   ASSERT_NE(pitch, nullptr);
-  EXPECT_EQ(pitch->Name, "ADI_pitch");
-  EXPECT_EQ(pitch->Width, 256);
-  EXPECT_EQ(pitch->Height, 1600);
+  EXPECT_EQ(pitch->name, "ADI_pitch");
+  EXPECT_EQ(pitch->width, 256);
+  EXPECT_EQ(pitch->height, 1600);
   EXPECT_EQ(canvas->FindImage("adi_pitch"), nullptr);
   EXPECT_EQ(canvas->FindImage("ADI_pitch "), nullptr);
-  EXPECT_EQ(canvas->FindImage("Engine_Left_Arrow_Red")->Width, 252);
+  EXPECT_EQ(canvas->FindImage("Engine_Left_Arrow_Red")->width, 252);
+  // Pictures that nothing draws are not drawable.
+  EXPECT_EQ(canvas->FindImage("White_line"), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the canvas tests: the Qt application, test pictures written as
-// PNGs under catalogue names, and a canvas with a frame begun on a known
-// background.
+// Shared by the canvas and renderer tests: the Qt application, test
+// pictures written as PNGs under catalogue names, and a canvas whose list a
+// renderer draws, with a frame begun on a known background.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "display/qt/qpainter_canvas.h"
+#include "display/canvas.h"
+#include "display/qt/list_renderer.h"
 
 namespace mfi::test {
 
@@ -37,14 +38,33 @@ class PictureDirectory {
   QTemporaryDir directory_;
 };
 
-// A canvas over `directories` with placeholders for every other picture, its
-// surface cleared to kBackground and a frame begun, smoothing as given.
-inline std::unique_ptr<QPainterCanvas> openCanvas(std::vector<std::string> directories, bool smoothing = true) {
-  ensureQtApplication();
-  auto canvas = std::make_unique<QPainterCanvas>(std::move(directories));
-  canvas->allowPlaceholders(true);
-  canvas->OpenSurface();
-  canvas->LoadArtwork();
+// A canvas whose list so far a renderer over `directories` draws whole, with
+// placeholders for every picture they do not hold.
+class DrawnCanvas : public Canvas {
+ public:
+  explicit DrawnCanvas(std::vector<std::string> directories,
+                       std::unique_ptr<SurfacePainter> painter = std::make_unique<SurfacePainter>())
+      : renderer(std::move(directories), std::move(painter)) {
+    ensureQtApplication();
+    renderer.allowPlaceholders(true);
+    renderer.openSurface();
+    renderer.loadArtwork();
+  }
+
+  // The picture of the list as it stands, drawn whole with the canvas's fonts.
+  const QImage& surface() {
+    renderer.setFonts(Fonts());
+    renderer.drawWhole(list());
+    return renderer.surface();
+  }
+
+  ListRenderer renderer;
+};
+
+// A canvas over `directories`, its list begun: the surface cleared to
+// kBackground and a frame begun, smoothing as given.
+inline std::unique_ptr<DrawnCanvas> openCanvas(std::vector<std::string> directories, bool smoothing = true) {
+  auto canvas = std::make_unique<DrawnCanvas>(std::move(directories));
   canvas->ClearFrame(qRed(kBackground), qGreen(kBackground), qBlue(kBackground), 255);
   canvas->BeginFrame();
   canvas->SetSmoothing(smoothing);
@@ -52,7 +72,7 @@ inline std::unique_ptr<QPainterCanvas> openCanvas(std::vector<std::string> direc
 }
 
 // The surface after the frame has ended.
-inline QImage finishedSurface(QPainterCanvas& canvas) {
+inline QImage finishedSurface(DrawnCanvas& canvas) {
   canvas.EndFrame();
   return canvas.surface().convertToFormat(QImage::Format_ARGB32);
 }

@@ -14,27 +14,27 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct OperationCase {
   const char* what;
-  std::function<void(QPainterCanvas&, Sprite&)> draw;
+  std::function<void(DrawnCanvas&, Sprite&)> draw;
   bool raises;
 };
 
 TEST(FrameError, CoordinatesBeyondThirtyTwoBitsOrNotNumbersRaiseIt) {
   const OperationCase cases[] = {
-      {"sprite Y + OffsetY", [](QPainterCanvas& c, Sprite& s) { s.OffsetY = 3e9f; c.DrawSprite(s); }, true},
-      {"sprite X", [](QPainterCanvas& c, Sprite& s) { s.X = -2147483649.0f * 2; c.DrawSprite(s); }, true},
-      {"sprite X NaN", [](QPainterCanvas& c, Sprite& s) { s.X = static_cast<float>(kNaN); c.DrawSprite(s); }, true},
-      {"sprite angle NaN", [](QPainterCanvas& c, Sprite& s) { s.Angle = static_cast<float>(kNaN); c.DrawSprite(s); },
+      {"sprite Y + OffsetY", [](DrawnCanvas& c, Sprite& s) { s.OffsetY = 3e9f; c.DrawSprite(s); }, true},
+      {"sprite X", [](DrawnCanvas& c, Sprite& s) { s.X = -2147483649.0f * 2; c.DrawSprite(s); }, true},
+      {"sprite X NaN", [](DrawnCanvas& c, Sprite& s) { s.X = static_cast<float>(kNaN); c.DrawSprite(s); }, true},
+      {"sprite angle NaN", [](DrawnCanvas& c, Sprite& s) { s.Angle = static_cast<float>(kNaN); c.DrawSprite(s); },
        true},
-      {"rect x", [](QPainterCanvas& c, Sprite&) { c.FillRect(0xFF000000u, 1e10, 0, 4, 4); }, true},
-      {"rect width", [](QPainterCanvas& c, Sprite&) { c.FillRect(0xFF000000u, 0, 0, kInfinity, 4); }, true},
-      {"sector centre", [](QPainterCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 1e10, 0, 10, 0, 90); }, true},
-      {"sector radius NaN", [](QPainterCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 0, 0, kNaN, 0, 90); }, true},
-      {"sector angle", [](QPainterCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 0, 0, 10, kInfinity, 90); }, true},
-      {"sprite far below, within 32 bits", [](QPainterCanvas& c, Sprite& s) { s.OffsetY = 2e9f; c.DrawSprite(s); },
+      {"rect x", [](DrawnCanvas& c, Sprite&) { c.FillRect(0xFF000000u, 1e10, 0, 4, 4); }, true},
+      {"rect width", [](DrawnCanvas& c, Sprite&) { c.FillRect(0xFF000000u, 0, 0, kInfinity, 4); }, true},
+      {"sector centre", [](DrawnCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 1e10, 0, 10, 0, 90); }, true},
+      {"sector radius NaN", [](DrawnCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 0, 0, kNaN, 0, 90); }, true},
+      {"sector angle", [](DrawnCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, 0, 0, 10, kInfinity, 90); }, true},
+      {"sprite far below, within 32 bits", [](DrawnCanvas& c, Sprite& s) { s.OffsetY = 2e9f; c.DrawSprite(s); },
        false},
       {"turned sprite far right",
-       [](QPainterCanvas& c, Sprite& s) { s.X = 2e9f; s.Angle = 30; c.DrawSprite(s); }, false},
-      {"sector far away", [](QPainterCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, -2e9, 2e9, 1e300, 0, 90); },
+       [](DrawnCanvas& c, Sprite& s) { s.X = 2e9f; s.Angle = 30; c.DrawSprite(s); }, false},
+      {"sector far away", [](DrawnCanvas& c, Sprite&) { c.FillSector(0xFF000000u, 1, -2e9, 2e9, 1e300, 0, 90); },
        false},
   };
   for (const OperationCase& c : cases) {

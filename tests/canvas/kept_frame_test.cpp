@@ -17,12 +17,16 @@ TEST(KeptFrame, StaysAsItWasWhileLaterFramesDraw) {
   const QImage expected = kept.copy();
 
   // Broken off by an error before its end.
+  canvas->StartList();
   canvas->ClearFrame(255, 255, 255, 255);
   canvas->BeginFrame();
   canvas->DrawBox(0, 0, 100, 100, 1, 0, 255, 0, 0);
+  canvas->BreakOff("Range check error");
+  canvas->surface();
   EXPECT_TRUE(sameImage(kept, expected));
 
   // A whole frame after it.
+  canvas->StartList();
   canvas->ClearFrame(255, 255, 255, 255);
   canvas->BeginFrame();
   canvas->DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);
@@ -32,16 +36,15 @@ TEST(KeptFrame, StaysAsItWasWhileLaterFramesDraw) {
   EXPECT_EQ(kept.pixel(50, 50), qRgb(0, 0, 255));
 }
 
-// A canvas whose next new surface is refused, as when the memory for one is
+// A painter whose next new surface is refused, as when the memory for one is
 // not to be had.
-class RefusingCanvas : public QPainterCanvas {
+class RefusingPainter : public SurfacePainter {
  public:
-  using QPainterCanvas::QPainterCanvas;
   void refuseNextSurface() { refuse_ = true; }
 
  protected:
   QImage newSurface() const override {
-    if (!refuse_) return QPainterCanvas::newSurface();
+    if (!refuse_) return SurfacePainter::newSurface();
     refuse_ = false;
     return QImage();
   }
@@ -54,24 +57,23 @@ class RefusingCanvas : public QPainterCanvas {
 // One that cannot be had ends that frame with an error for the report; the
 // next frame draws as usual.
 TEST(KeptFrame, AFrameWithoutANewSurfaceFailsAndTheNextOneDraws) {
-  ensureQtApplication();
-  RefusingCanvas canvas(std::vector<std::string>{});
-  canvas.allowPlaceholders(true);
-  canvas.OpenSurface();
-  canvas.LoadArtwork();
+  auto refusing = std::make_unique<RefusingPainter>();
+  RefusingPainter& painter = *refusing;
+  DrawnCanvas canvas(std::vector<std::string>{}, std::move(refusing));
   canvas.ClearFrame(255, 255, 255, 255);
   canvas.BeginFrame();
   canvas.EndFrame();
   QImage kept = canvas.surface();
 
-  canvas.refuseNextSurface();
+  painter.refuseNextSurface();
   try {
-    canvas.ClearFrame(255, 255, 255, 255);
+    canvas.surface();
     ADD_FAILURE() << "no error";
   } catch (const FrameError& error) {
     EXPECT_STREQ(error.what(), "Out of memory");
   }
 
+  canvas.StartList();
   canvas.ClearFrame(255, 255, 255, 255);
   canvas.BeginFrame();
   canvas.DrawBox(20, 20, 60, 60, 1, 0, 0, 0, 255);

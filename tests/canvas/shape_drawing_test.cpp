@@ -6,6 +6,7 @@
 #include <random>
 
 #include "canvas_fixture.h"
+#include "display/qt/sector_geometry.h"
 
 namespace mfi::test {
 namespace {
@@ -114,10 +115,11 @@ TEST(FillSector, CoversTheWedgeClockwiseFromTheStartAngleAndNothingLeftOfTheCent
   EXPECT_NEAR(painted, radius * radius * (13 * std::numbers::pi / 180) / 2, 150);
 }
 
-QImage sectorDrawn(QPainterCanvas& canvas, const SectorShape& sector) {
+QImage sectorDrawn(DrawnCanvas& canvas, const SectorOp& sector) {
+  canvas.StartList();
   canvas.ClearFrame(qRed(kBackground), qGreen(kBackground), qBlue(kBackground), 255);
   canvas.BeginFrame();
-  canvas.FillSector(0xFF00FF00u, 1, sector.centreX, sector.centreY, sector.radius, sector.startAngle,
+  canvas.FillSector(sector.colour, 1, sector.centreX, sector.centreY, sector.radius, sector.startAngle,
                     sector.endAngle);
   canvas.EndFrame();
   return canvas.surface().copy();
@@ -137,14 +139,14 @@ TEST(SectorsDiffer, HoldsEveryPixelTheTwoSectorsFillDifferently) {
   int narrowed = 0;
   constexpr int kTrials = 160;
   for (int trial = 0; trial < kTrials; ++trial) {
-    SectorShape a{uniform(-100, 1100), uniform(-100, 750),
+    SectorOp a{0xFF00FF00u, uniform(-100, 1100), uniform(-100, 750),
                                   trial % 10 == 0 ? uniform(0, 3) : uniform(20, 700), uniform(-400, 400), 0};
     a.endAngle = a.startAngle + uniform(-350, 350);
-    SectorShape b = a;
+    SectorOp b = a;
     double& moved = trial % 2 == 0 ? b.startAngle : b.endAngle;
     moved += trial % 3 == 0 ? uniform(-90, 90) : uniform(-2, 2);
     const QRegion within = trial % 4 == 0 ? QRegion(0, 0, kSurfaceWidth, kSurfaceHeight) : QRegion(anyRect()) + anyRect();
-    const QRect differ = canvas->geometry().sectorsDiffer(a, b, within);
+    const QRect differ = SectorsDiffer(a, b, within);
     const QImage before = sectorDrawn(*canvas, a);
     const QImage after = sectorDrawn(*canvas, b);
     for (const QRect& part : within) {

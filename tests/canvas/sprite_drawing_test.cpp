@@ -29,9 +29,9 @@ class SpriteDrawing : public ::testing::Test {
  protected:
   void SetUp() override { pictures_.write("G_meter_arrow", patternPicture()); }
 
-  std::unique_ptr<QPainterCanvas> canvas(bool smoothing = true) { return openCanvas({pictures_.path()}, smoothing); }
+  std::unique_ptr<DrawnCanvas> canvas(bool smoothing = true) { return openCanvas({pictures_.path()}, smoothing); }
 
-  Sprite sprite(const QPainterCanvas& canvas) const {
+  Sprite sprite(const DrawnCanvas& canvas) const {
     Sprite s;
     s.Image = canvas.FindImage("G_meter_arrow");
     return s;

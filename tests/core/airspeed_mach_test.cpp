@@ -18,7 +18,7 @@ TEST_F(AirspeedMach, MachTapeSlidesLeftAsMachRises) {
     double x;
   } cases[] = {{0, 152.79}, {1, -132.42}, {2, -417.64}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Mach = c.mach;
     airspeed::DrawMachTape(airspeedPage);
     const Sprite tape = drawn("Mach_meter");
@@ -33,7 +33,7 @@ TEST_F(AirspeedMach, NeedleFollowsTheDialCurveOverTheDial) {
     double angle;
   } cases[] = {{0, 62.56}, {100, 77.52}, {300, 140.28}, {600, 242.72}, {1000, 330.83}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.IndicatedAirspeed = c.airspeed;
     airspeed::DrawAirspeedDial(airspeedPage);
     EXPECT_EQ(drawnPictures(), (std::vector<std::string>{"Speed", "Speed_arrow"}));
@@ -53,7 +53,7 @@ TEST_F(AirspeedMach, IndicatedAirspeedReadoutTruncatesTowardZeroAndSaturates) {
                                {1e300, "9223372036854775807"},
                                {-1e300, "-9223372036854775808"}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.IndicatedAirspeed = c.value;
     airspeed::DrawIndicatedAirspeedReadout(airspeedPage);
     EXPECT_EQ(onlyText(), TextSignature(TextRenderer::BoxedReadouts, 87, 325, kGrey, c.text))
@@ -68,7 +68,7 @@ TEST_F(AirspeedMach, TrueAirspeedReadsInKilometresPerHourWithCyrillicI) {
                                {-1, "-3\xD0\xB8"},
                                {1e300, "9223372036854775807\xD0\xB8"}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.TrueAirspeed = c.value;
     airspeed::DrawTrueAirspeedReadout(airspeedPage);
     EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SpeedsAndDistance, 100, 535, kGrey, c.text))
@@ -79,7 +79,7 @@ TEST_F(AirspeedMach, TrueAirspeedReadsInKilometresPerHourWithCyrillicI) {
 TEST_F(AirspeedMach, MachReadoutHasTwoDecimals) {
   const ReadoutCase cases[] = {{0.856, "0.86"}, {1, "1.00"}, {0, "0.00"}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Mach = c.value;
     airspeed::DrawMachReadout(airspeedPage);
     EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SmallFigures, 87, 359, kDigitGreen, c.text)) << "Mach " << c.value;

@@ -51,7 +51,7 @@ TEST_F(AltimeterTest, TruncatesReadoutsAndTurnsNeedles) {
   };
   for (const AltitudeCase& c : cases) {
     SCOPED_TRACE(c.altitude);
-    canvas.clearOps();
+    canvas.StartList();
     state.Altitude = c.altitude;
     drawInstrument("altimeter");
     const std::vector<TextOp> readouts = recorded<TextOp>();
@@ -67,7 +67,7 @@ TEST_F(AltimeterTest, PressureReadoutIsLatinPThenOneDecimal) {
   const std::pair<double, const char*> cases[] = {
       {760, "P760.0"}, {1013.25, "P1013.3"}, {29.92, "P29.9"}, {123456, "P1.2346E5"}};
   for (const auto& [pressure, text] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.PressureSetting = pressure;
     altimeter::DrawPressureReadout(altimeterPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << pressure;
@@ -78,7 +78,7 @@ TEST_F(AltimeterTest, RadarAltitudeIsTruncatedWithLatinSmallP) {
   const std::pair<double, const char*> cases[] = {
       {35.9, "35p"}, {0, "0p"}, {-0.4, "0p"}, {1480, "1480p"}, {1e300, "9223372036854775807p"}};
   for (const auto& [radarAltitude, text] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.RadarAltitude = radarAltitude;
     altimeter::DrawRadarAltitudeReadout(altimeterPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << radarAltitude;
@@ -94,7 +94,7 @@ TEST_F(AltimeterTest, UntrustedRadarAltitudeShowsZero) {
       {"0 0 0 0 -66 0 0 0 0 0 0 0 0 0 0 0 760 100 $", "0p"},
   };
   for (const auto& [line, text] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.setStartValues();
     Parse(line, state);
     altimeter::DrawRadarAltitudeReadout(altimeterPage);
@@ -113,7 +113,7 @@ TEST_F(AltimeterTest, AltitudeBeyondSixtyFourBitsSaturatesTheReadouts) {
 TEST_F(AltimeterTest, NeedleAngleBeyondSinglePrecisionEndsTheStep) {
   state.Altitude = 1e15;
   EXPECT_THROW(altimeter::DrawNeedles(altimeterPage), FrameError);
-  EXPECT_TRUE(canvas.ops().empty());
+  EXPECT_TRUE(canvas.list().ops.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(AttitudeIndicator, PitchTapeFollowsThePitchCurveUnlimited) {
     double offsetY;
   } cases[] = {{0, -593.19}, {10, -534.89}, {-10, -651.60}, {90, -78.68}, {-90, -1108.99}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Pitch = c.pitch;
     attitude::DrawPitchTape(attitudePage);
     const Sprite tape = drawn("ADI_pitch");
@@ -36,7 +36,7 @@ TEST_F(AttitudeIndicator, DirectorPitchBarIsHeldBetweenItsLimits) {
       {0, 20, -48},      {-11.4, 0, -47.64}, {-11.5, 0, -48},   {5, 15, -39.17}, {30, 10, 88},
   };
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Pitch = c.pitch;
     state.DirectorPitch = c.directorPitch;
     attitude::DrawDirectorPitchBar(attitudePage);
@@ -74,7 +74,7 @@ TEST_F(AttitudeIndicator, BankReadoutIsUnsignedTruncatedAndOnTheBankedSide) {
       {-1e300, "9223372036854775807", 230},
   };
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     // Whatever the engines left in the renderer last frame, the readout is black.
     canvas.SetTextColour(TextRenderer::BankAndRpm, ColourFromRgba(255, 0, 0, 255));
     state.Bank = c.bank;
@@ -92,7 +92,7 @@ TEST_F(AttitudeIndicator, DirectorBankBarSwingsAtMostThirtyDegrees) {
   } cases[] = {{45, 0, 30}, {0, 45, -30}, {12.5, 0, 12.5}, {5, -7.5, 12.5},
                {40, 10, 30}, {10, 40, -30}, {30.5, 0, 30}, {-29.5, 0, -29.5}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.DirectorBank = c.directorBank;
     state.Bank = c.bank;
     attitude::DrawDirectorBankBar(attitudePage);
@@ -102,7 +102,7 @@ TEST_F(AttitudeIndicator, DirectorBankBarSwingsAtMostThirtyDegrees) {
 
 TEST_F(AttitudeIndicator, AircraftSymbolTurnsWithTheBankUnlimited) {
   for (const double bank : {180.0, -135.5, 0.0, 400.0}) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Bank = bank;
     attitude::DrawAircraftSymbol(attitudePage);
     EXPECT_EQ(drawn("Plane").Angle, bank);

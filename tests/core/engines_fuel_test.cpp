@@ -64,7 +64,7 @@ TEST_F(EnginesFuelTest, BothEnginesAtSixtyFiveSelectTheExpandedScale) {
   };
   for (const RegimeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rpmLeft << " / " << c.rpmRight);
-    canvas.clearOps();
+    canvas.StartList();
     state.EngineRpmLeft = c.rpmLeft;
     state.EngineRpmRight = c.rpmRight;
     state.EngineTempLeft = 300;
@@ -77,7 +77,7 @@ TEST_F(EnginesFuelTest, BothEnginesAtSixtyFiveSelectTheExpandedScale) {
     EXPECT_NEAR(sectors[1].startAngle, c.rightStart, kAngleTolerance);
     const std::vector<SpriteOp> drawn = recorded<SpriteOp>();
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0].image, c.scale);
+    EXPECT_EQ(drawn[0].sprite.Image->name, c.scale);
     EXPECT_NEAR(lastSprite("Engine_Left_Arrow").sprite.Angle, c.leftNeedle, kAngleTolerance);
     EXPECT_NEAR(lastSprite("Engine_Right_Arrow").sprite.Angle, c.rightNeedle, kAngleTolerance);
   }
@@ -86,7 +86,7 @@ TEST_F(EnginesFuelTest, BothEnginesAtSixtyFiveSelectTheExpandedScale) {
 TEST_F(EnginesFuelTest, FullRangeTemperatureLinesBreakAtSixHundred) {
   const double cases[][3] = {{599.999, 27.8322, 153.1785}, {600, 27.8679, 153.3167}, {1000, -0.0464, 179.6214}};
   for (const auto& [temperature, left, right] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.EngineTempLeft = temperature;
     state.EngineTempRight = temperature;
     engines::DrawTemperatureSectors(enginePage);
@@ -130,7 +130,7 @@ TEST_F(EnginesFuelTest, RpmReadoutsRoundHalvesToEven) {
   const std::pair<double, const char*> cases[] = {
       {98.5, "98"}, {99.5, "100"}, {0.5, "0"}, {1.5, "2"}, {64.49, "64"}, {-0.5, "0"}, {-1e300, "-9223372036854775808"}};
   for (const auto& [rpm, text] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.EngineRpmLeft = rpm;
     state.EngineRpmRight = rpm;
     engines::DrawRpmReadouts(enginePage);
@@ -158,7 +158,7 @@ TEST_F(EnginesFuelTest, FuelBelowEightHundredIsRed) {
       {400, 399.5, "800 кг", kRed}, {400, 400, "800 кг", normal}, {0, 0, "0 кг", kRed}, {5000, 234.6, "5235 кг", normal}};
   for (const FuelCase& c : cases) {
     SCOPED_TRACE(c.fuel1 + c.fuel2);
-    canvas.clearOps();
+    canvas.StartList();
     canvas.SetTextColour(TextRenderer::SmallFigures, normal);  // as each frame sets it before its first use
     state.Fuel1 = c.fuel1;
     state.Fuel2 = c.fuel2;

@@ -31,7 +31,7 @@ TEST_F(FlapsGearTest, GearDownDrawsPictureBarsAndLampsInOrder) {
 TEST_F(FlapsGearTest, FlapEdgeRoundsHalvesToEven) {
   const std::pair<double, int> cases[] = {{0, 499}, {0.125, 500}, {0.375, 504}, {0.5, 505}, {1, 511}, {1.5, 517}};
   for (const auto& [flaps, edge] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Flaps = flaps;
     flaps_gear::DrawFlapBars(flapsGearPage);
     const std::vector<BoxOp> bars = recorded<BoxOp>();
@@ -48,7 +48,7 @@ TEST_F(FlapsGearTest, AirbrakeEdgeRoundsHalvesToEven) {
   const std::pair<double, int> cases[] = {{0, 430},   {0.5, 423}, {1, 415}, {2, 400},
                                           {0.1, 429}, {0.3, 425}, {0.9, 417}};
   for (const auto& [airbrake, edge] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.Airbrake = airbrake;
     flaps_gear::DrawAirbrakeBar(flapsGearPage);
     const std::vector<BoxOp> bars = recorded<BoxOp>();
@@ -60,7 +60,7 @@ TEST_F(FlapsGearTest, AirbrakeEdgeRoundsHalvesToEven) {
 TEST_F(FlapsGearTest, GearLampsOnlyAtExactlyOne) {
   const std::pair<double, std::size_t> cases[] = {{0.999, 0}, {1, 3}, {1.001, 0}, {0, 0}, {-1, 0}};
   for (const auto& [gear, lamps] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.GearDown = gear;
     flaps_gear::DrawGearLamps(flapsGearPage);
     EXPECT_EQ(recorded<BoxOp>().size(), lamps) << gear;
@@ -95,13 +95,13 @@ TEST_F(FlapsGearTest, EdgeBeyondThirtyTwoBitsEndsTheFrameAtItsStep) {
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flaps << " / " << c.airbrake);
-    canvas.clearOps();
+    canvas.StartList();
     state.Flaps = c.flaps;
     state.Airbrake = c.airbrake;
     state.GearDown = 1;
     EXPECT_THROW(DrawFlightPage(page), FrameError);
-    ASSERT_FALSE(canvas.ops().empty());
-    EXPECT_EQ(Signature(canvas.ops().back()), c.lastDrawn);
+    ASSERT_FALSE(canvas.list().ops.empty());
+    EXPECT_EQ(Signature(canvas.list().ops.back()), c.lastDrawn);
   }
 }
 

@@ -124,7 +124,7 @@ TEST_F(FlightPage, HoldsTheNavigationValuesInTheStateOnceTheirItemsAreDrawn) {
   EXPECT_EQ(state.Slip, 12);
   EXPECT_EQ(state.CourseDeviation, 1);
   EXPECT_EQ(state.GlideslopeDeviation, -1);
-  canvas.clearOps();
+  canvas.StartList();
   DrawFlightPage(page);
   EXPECT_EQ(lastSprite("Ball").sprite.Angle, -144);
 }
@@ -157,7 +157,7 @@ TEST_F(FlightPage, ValuesBeyondTheSingleRangeStopAtALimitOrEndThePageAtTheirSpri
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    canvas.clearOps();
+    canvas.StartList();
     state.setStartValues();
     c.set(state);
     if (c.lastDrawnBeforeTheError == nullptr) {
@@ -165,14 +165,14 @@ TEST_F(FlightPage, ValuesBeyondTheSingleRangeStopAtALimitOrEndThePageAtTheirSpri
       continue;
     }
     EXPECT_THROW(DrawFlightPage(page), FrameError);
-    const std::string last = canvas.ops().empty() ? "" : Signature(canvas.ops().back());
+    const std::string last = canvas.list().ops.empty() ? "" : Signature(canvas.list().ops.back());
     EXPECT_EQ(last, c.lastDrawnBeforeTheError);
   }
   // The limited ones at their stops.
   state.setStartValues();
   state.AngleOfAttack = 1e39;
   state.DirectorPitch = -1e39;
-  canvas.clearOps();
+  canvas.StartList();
   DrawFlightPage(page);
   EXPECT_EQ(lastSprite("AOA_arrow").sprite.Angle, -28);
   EXPECT_EQ(lastSprite("DRP").sprite.OffsetY, 88);

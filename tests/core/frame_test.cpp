@@ -11,7 +11,7 @@
 
 #include "display/display_setup.h"
 #include "display/frame_error.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 
 namespace mfi {
 namespace {
@@ -41,23 +41,6 @@ TEST(FrameFade, OpaqueUpToSixGThenFadesToFullyTransparent) {
   }
 }
 
-// Fails once, at smoothing, the way a value out of range fails a step.
-class FailingCanvas : public RecordingCanvas {
- public:
-  std::optional<std::string> failSmoothing;
-  bool failWithStandardError = false;
-
-  void SetSmoothing(bool on) override {
-    if (failSmoothing) {
-      const std::string message = *failSmoothing;
-      failSmoothing.reset();
-      if (failWithStandardError) throw std::out_of_range(message);
-      throw FrameError(message);
-    }
-    RecordingCanvas::SetSmoothing(on);
-  }
-};
-
 class DrawnFrame : public testing::Test {
  protected:
   DrawnFrame() {
@@ -65,30 +48,30 @@ class DrawnFrame : public testing::Test {
     state.setStartValues();
   }
 
-  // The frame's operations; its result in `frame`.
-  std::vector<std::string> draw(int pageNumber = kFlightPage) {
-    canvas.clearOps();
+  // The frame's operations; its list in `frame`.
+  std::vector<std::string> draw(int pageNumber = kFlightPage, bool stale = false) {
     PageContext page{state, canvas, sprites};
-    frame = DrawFrame(page, pageNumber);
+    frame = DrawFrame(page, pageNumber, stale);
     std::vector<std::string> json;
-    for (const RecordedOp& op : canvas.ops()) json.push_back(OpToJson(op));
+    for (const DrawOp& op : frame.ops) json.push_back(OpToJson(op));
     return json;
   }
 
-  FailingCanvas canvas;
+  Canvas canvas;
   FlightPageSprites sprites;
   FlightState state;
-  Frame frame;
+  DrawList frame;
 };
 
 const std::vector<std::string> kClearOnly = {R"({"op":"clear","colour":"FFFFFFFF"})", R"({"op":"begin"})",
-                                             R"({"op":"smoothing","on":true})", R"({"op":"end"})"};
+                                             R"({"op":"smoothing","on":true})", R"({"op":"opacity","value":255})",
+                                             R"({"op":"end"})"};
 
 TEST_F(DrawnFrame, AnyPageButTheFlightPageDrawsTheClearedSurfaceOnly) {
   for (const int pageNumber : {kTacticalPage, 0, -1}) {
     EXPECT_EQ(draw(pageNumber), kClearOnly) << pageNumber;
-    EXPECT_EQ(frame.opacity, kOpaque);
-    EXPECT_EQ(frame.error, std::nullopt);
+    EXPECT_EQ(frame.opacity(), kOpaque);
+    EXPECT_EQ(frame.error(), std::nullopt);
   }
 }
 
@@ -96,19 +79,15 @@ TEST_F(DrawnFrame, GivesTheFadeOfTheLoadFactorItDrew) {
   for (const double normalLoad : {1.0, 6.5, 7.0, 13.0}) {
     state.NormalLoad = normalLoad;
     draw();
-    EXPECT_EQ(frame.opacity, FadeOpacity(normalLoad));
-    EXPECT_EQ(frame.error, std::nullopt);
+    EXPECT_EQ(frame.opacity(), FadeOpacity(normalLoad));
+    EXPECT_EQ(frame.error(), std::nullopt);
   }
 }
 
 TEST_F(DrawnFrame, AStaleFrameEndsWithTheNoDataMarkOverThePage) {
   const std::vector<std::string> plain = draw();
   for (const int pageNumber : {kFlightPage, kTacticalPage}) {
-    canvas.clearOps();
-    PageContext page{state, canvas, sprites};
-    frame = DrawFrame(page, pageNumber, true);
-    std::vector<std::string> ops;
-    for (const RecordedOp& op : canvas.ops()) ops.push_back(OpToJson(op));
+    const std::vector<std::string> ops = draw(pageNumber, true);
     ASSERT_GE(ops.size(), 3u);
     EXPECT_NE(ops[ops.size() - 3].find(R"("op":"box")"), std::string::npos) << ops[ops.size() - 3];
     EXPECT_NE(ops[ops.size() - 2].find(R"("colour":"FFFFFFFF","text":"НЕТ ДАННЫХ")"), std::string::npos)
@@ -123,33 +102,38 @@ TEST_F(DrawnFrame, AStaleFrameEndsWithTheNoDataMarkOverThePage) {
   EXPECT_EQ(draw(), plain) << "the mark goes with the next frame that is fed";
 }
 
-TEST_F(DrawnFrame, AnErrorStopsTheFrameWhereItWasRaisedAndTheNextIsWhole) {
-  for (const bool standardError : {false, true}) {
-    canvas.failSmoothing = "Value out of range";
-    canvas.failWithStandardError = standardError;
-    EXPECT_EQ(draw(kTacticalPage), std::vector<std::string>(kClearOnly.begin(), kClearOnly.begin() + 2));
-    EXPECT_EQ(frame.error, "Value out of range");
-    EXPECT_EQ(frame.opacity, std::nullopt) << "the fade comes after smoothing";
-    EXPECT_EQ(draw(kTacticalPage), kClearOnly);
-    EXPECT_EQ(frame.error, std::nullopt);
-  }
+TEST_F(DrawnFrame, AnErrorEndsTheListWhereItWasRaisedAndTheNextIsWhole) {
+  state.Pitch = std::numeric_limits<double>::quiet_NaN();  // the first step draws the pitch tape
+  const std::vector<std::string> failed = draw();
+  ASSERT_EQ(failed.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(failed.begin(), failed.begin() + 4),
+            std::vector<std::string>(kClearOnly.begin(), kClearOnly.begin() + 4));
+  EXPECT_EQ(failed.back(), R"({"op":"error","message":"Invalid floating point operation"})");
+  EXPECT_EQ(frame.error(), "Invalid floating point operation");
+  EXPECT_EQ(frame.opacity(), kOpaque);
+  state.Pitch = 0;
+  const std::vector<std::string> whole = draw();
+  EXPECT_EQ(whole.back(), R"({"op":"end"})");
+  EXPECT_EQ(frame.error(), std::nullopt);
 }
 
 TEST_F(DrawnFrame, AValueOutOfRangeEndsTheFlightPageAtItsStepAfterTheFade) {
   state.NormalLoad = 7;
   state.Flaps = 1e300;  // the flap bars' edge no longer fits a screen row
   const std::vector<std::string> failed = draw();
-  ASSERT_FALSE(failed.empty());
-  EXPECT_NE(failed.back().find(R"("image":"PPI")"), std::string::npos) << failed.back();
-  EXPECT_TRUE(frame.error.has_value());
-  EXPECT_EQ(frame.opacity, 220);
+  ASSERT_GE(failed.size(), 2u);
+  EXPECT_NE(failed[failed.size() - 2].find(R"("image":"PPI")"), std::string::npos) << failed[failed.size() - 2];
+  EXPECT_NE(failed.back().find(R"("op":"error")"), std::string::npos) << failed.back();
+  EXPECT_TRUE(frame.error().has_value());
+  EXPECT_EQ(frame.opacity(), 220);
 
   state.Flaps = 0.5;
   const std::vector<std::string> whole = draw();
   ASSERT_GT(whole.size(), failed.size());
-  EXPECT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + static_cast<long>(failed.size())), failed);
+  EXPECT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + static_cast<long>(failed.size()) - 1),
+            std::vector<std::string>(failed.begin(), failed.end() - 1));
   EXPECT_EQ(whole.back(), R"({"op":"end"})");
-  EXPECT_EQ(frame.error, std::nullopt);
+  EXPECT_EQ(frame.error(), std::nullopt);
 }
 
 }  // namespace

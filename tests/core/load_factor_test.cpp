@@ -19,7 +19,7 @@ class LoadFactor : public PageFixture {
   using ReadoutTexts = std::pair<std::string, std::string>;
 
   ReadoutTexts readoutTexts(double normalLoad) {
-    canvas.clearOps();
+    canvas.StartList();
     state.NormalLoad = normalLoad;
     sprites.loadFactor.G_meter_arrow.OffsetY = 0;
     load_factor::DrawReadout(loadFactorPage);
@@ -62,7 +62,7 @@ TEST_F(LoadFactor, PointerSlidesAndTheReadoutRidesWithIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "NormalLoad " << c.normalLoad);
-    canvas.clearOps();
+    canvas.StartList();
     // The readout's small digits are recoloured every frame, whatever a later readout left.
     canvas.SetTextColour(TextRenderer::SmallFigures, ColourFromRgba(255, 0, 0, 255));
     state.NormalLoad = c.normalLoad;
@@ -114,7 +114,7 @@ TEST_F(LoadFactor, ReadoutRidesOnTheStoredOffsetRoundedHalfToEven) {
   } cases[] = {{142.5f, 213}, {143.5f, 215}, {-0.5f, 71}, {142.49f, 213}};
   state.NormalLoad = 1;
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     sprites.loadFactor.G_meter_arrow.OffsetY = c.offsetY;
     load_factor::DrawReadout(loadFactorPage);
     expectLoadFactorReadout(recorded<TextOp>(), "1.", c.wholeY, "0", c.wholeY + 6);
@@ -123,7 +123,7 @@ TEST_F(LoadFactor, ReadoutRidesOnTheStoredOffsetRoundedHalfToEven) {
 
 TEST_F(LoadFactor, ReadoutOffTheIntegerScreenStopsTheFrame) {
   for (const float offsetY : {3e9f, -3e9f, std::numeric_limits<float>::max()}) {
-    canvas.clearOps();
+    canvas.StartList();
     sprites.loadFactor.G_meter_arrow.OffsetY = offsetY;
     EXPECT_THROW(load_factor::DrawReadout(loadFactorPage), FrameError) << offsetY;
     EXPECT_TRUE(recorded<TextOp>().empty());
@@ -141,7 +141,7 @@ TEST_F(LoadFactor, FarOutOfRangeStopsAtThePointerWhileTheReadoutSaturates) {
     int tenthsX;
   } cases[] = {{1e300, "9223372036854775807.", kTenthsX}, {-1e300, "-9223372036854775808.", 345}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     sprites.loadFactor.G_meter_arrow.OffsetY = 0;
     state.NormalLoad = c.normalLoad;
     load_factor::DrawReadout(loadFactorPage);

@@ -59,7 +59,7 @@ TEST_F(NavigationTest, CourseDeviationIsHeldForItsBarAndThenInTheState) {
   };
   for (const DeviationCase& c : cases) {
     SCOPED_TRACE(c.deviation);
-    canvas.clearOps();
+    canvas.StartList();
     state.CourseDeviation = c.deviation;
     navigation::DrawCourseBar(navigationPage);
     EXPECT_TRUE(state.CourseDeviation == c.deviation || std::isnan(c.deviation)) << "drawing leaves the state";
@@ -79,7 +79,7 @@ TEST_F(NavigationTest, GlideslopeDeviationIsHeldForItsBarAndThenInTheState) {
   };
   for (const DeviationCase& c : cases) {
     SCOPED_TRACE(c.deviation);
-    canvas.clearOps();
+    canvas.StartList();
     state.GlideslopeDeviation = c.deviation;
     navigation::DrawGlideslopeBar(navigationPage);
     navigation::HoldDeviations(state);
@@ -156,7 +156,7 @@ TEST_F(NavigationTest, DistanceReadoutIsKilometresWithOneDecimal) {
   const std::pair<double, const char*> cases[] = {
       {0, "Д 0.0 км"}, {12345, "Д 12.3 км"}, {99999, "Д 100.0 км"}, {123456000, "Д 1.2346E5 км"}};
   for (const auto& [distance, text] : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.WaypointDistance = distance;
     navigation::DrawDistanceReadout(navigationPage);
     EXPECT_EQ(texts(), std::vector<std::string>{text}) << distance;

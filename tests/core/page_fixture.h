@@ -1,8 +1,8 @@
 #pragma once
-// A flight page on the recording canvas, set up as the display starts it: the
-// artwork loaded, the text renderers in their start-up colours, the sprites
-// created and the flight state at its start values. Tests set flight-state
-// fields, run steps and read the recorded operations.
+// A flight page on a canvas, set up as the display starts it: the text
+// renderers in their start-up colours, the sprites created and the flight
+// state at its start values. Tests set flight-state fields, run steps and
+// read the operations listed.
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,16 @@
 #include "display/display_setup.h"
 #include "display/flight_page.h"
 #include "display/page_context.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 #include "telemetry/flight_state.h"
 
 namespace mfi {
 
 // What an op draws and where, without the values that move: the sprite's
 // picture, the text's renderer, place, colour and text, the box's corners.
-inline std::string Signature(const RecordedOp& op) {
+inline std::string Signature(const DrawOp& op) {
   char buffer[160];
-  if (const auto* sprite = std::get_if<SpriteOp>(&op)) return "sprite " + sprite->image;
+  if (const auto* sprite = std::get_if<SpriteOp>(&op)) return "sprite " + std::string(sprite->sprite.Image->name);
   if (const auto* text = std::get_if<TextOp>(&op)) {
     std::snprintf(buffer, sizeof buffer, "text %s %d,%d %08X ", std::string(TextRendererName(text->renderer)).c_str(),
                   text->x, text->y, static_cast<unsigned>(text->colour));
@@ -70,7 +70,7 @@ class PageFixture : public ::testing::Test {
   template <typename Op>
   std::vector<Op> recorded() const {
     std::vector<Op> found;
-    for (const RecordedOp& op : canvas.ops()) {
+    for (const DrawOp& op : canvas.list().ops) {
       if (const Op* match = std::get_if<Op>(&op)) found.push_back(*match);
     }
     return found;
@@ -78,7 +78,7 @@ class PageFixture : public ::testing::Test {
 
   std::vector<std::string> signatures() const {
     std::vector<std::string> found;
-    for (const RecordedOp& op : canvas.ops()) found.push_back(Signature(op));
+    for (const DrawOp& op : canvas.list().ops) found.push_back(Signature(op));
     return found;
   }
 
@@ -98,7 +98,7 @@ class PageFixture : public ::testing::Test {
   // Picture names of the recorded sprites, in draw order.
   std::vector<std::string> drawnPictures() const {
     std::vector<std::string> names;
-    for (const SpriteOp& op : recorded<SpriteOp>()) names.push_back(op.image);
+    for (const SpriteOp& op : recorded<SpriteOp>()) names.emplace_back(op.sprite.Image->name);
     return names;
   }
 
@@ -106,7 +106,7 @@ class PageFixture : public ::testing::Test {
   Sprite drawn(std::string_view picture) const {
     std::vector<Sprite> found;
     for (const SpriteOp& op : recorded<SpriteOp>()) {
-      if (op.image == picture) found.push_back(op.sprite);
+      if (op.sprite.Image->name == picture) found.push_back(op.sprite);
     }
     EXPECT_EQ(found.size(), 1u) << picture;
     return found.empty() ? Sprite{} : found.front();
@@ -116,13 +116,13 @@ class PageFixture : public ::testing::Test {
   SpriteOp lastSprite(std::string_view image) const {
     const std::vector<SpriteOp> sprites = recorded<SpriteOp>();
     for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
-      if (it->image == image) return *it;
+      if (it->sprite.Image->name == image) return *it;
     }
     ADD_FAILURE() << "no sprite " << image << " drawn";
     return SpriteOp{};
   }
 
-  RecordingCanvas canvas;
+  Canvas canvas;
   FlightPageSprites sprites;
   FlightState state;
   PageContext page{state, canvas, sprites};
@@ -138,7 +138,7 @@ class PageFixture : public ::testing::Test {
   FlapsGearContext flapsGearPage{state, canvas, sprites.flapsGear};
 
  private:
-  static FlightPageSprites startUp(RecordingCanvas& canvas) {
+  static FlightPageSprites startUp(Canvas& canvas) {
     return StartFlightPage(canvas);
   }
 };

@@ -18,7 +18,7 @@ TEST_F(VerticalSpeed, NeedleIsHeldToTheEndsOfTheScale) {
   } cases[] = {{0, -89},        {10, -43},      {-10, -135},     {25, -5},        {-25, -175},
                {18.26, -5.004}, {18.27, -5},    {-18.6, -174.56}, {-18.7, -175}, {1e30, -5}};
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.VerticalSpeed = c.speed;
     vertical_speed::DrawScaleAndNeedle(verticalSpeedPage);
     EXPECT_EQ(drawnPictures(), (std::vector<std::string>{"Vertical_speed", "Vertical_speed_arrow"}));
@@ -36,7 +36,7 @@ TEST_F(VerticalSpeed, ReadoutSpacesTheMinusOnlyBelowMinusOne) {
       {-1e300, "- 9223372036854775807"},
   };
   for (const auto& c : cases) {
-    canvas.clearOps();
+    canvas.StartList();
     state.VerticalSpeed = c.speed;
     vertical_speed::DrawReadout(verticalSpeedPage);
     EXPECT_EQ(onlyText(), TextSignature(TextRenderer::SpeedsAndDistance, 630, 120, kGrey, c.text))

@@ -32,7 +32,7 @@
 #include "app/frame_pace.h"
 #include "display/frame.h"
 #include "display/page_context.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 #include "telemetry/flight_state.h"
 
 namespace mfi::test {
@@ -51,7 +51,7 @@ inline void PrintTo(FrameOutcome outcome, std::ostream* out) {
   }
 }
 
-// The flight page as the display sets it up, drawn on the recording canvas,
+// The flight page as the display sets it up, listed on a canvas,
 // with the display's pause before each frame only when the test wants the
 // frames' pace.
 class FrameRig {
@@ -59,28 +59,26 @@ class FrameRig {
   FrameRig(FlightState& state, bool pauses) : sprites_(startUp(canvas_)), page_{state, canvas_, sprites_},
                                                 pauses_(pauses) {}
 
-  // One frame; its error goes to the canvas's record, as the frame loop
-  // passes it to the error report.
+  // One frame; an error ends its list, as the frame loop passes it to the
+  // error report.
   FrameOutcome run() {
-    canvas_.clearOps();
     if (pauses_) std::this_thread::sleep_for(kFramePause);
-    const Frame frame = DrawFrame(page_, kFlightPage);
-    if (frame.error) canvas_.recordError(*frame.error);
+    DrawFrame(page_, kFlightPage);
     return outcome();
   }
 
-  const std::vector<RecordedOp>& ops() const { return canvas_.ops(); }
+  const std::vector<DrawOp>& ops() const { return canvas_.list().ops; }
 
  private:
-  static FlightPageSprites startUp(RecordingCanvas& canvas) {
+  static FlightPageSprites startUp(Canvas& canvas) {
     return StartFlightPage(canvas);
   }
 
   FrameOutcome outcome() const {
-    const std::vector<RecordedOp>& ops = canvas_.ops();
+    const std::vector<DrawOp>& ops = canvas_.list().ops;
     std::size_t ends = 0;
     std::size_t reports = 0;
-    for (const RecordedOp& op : ops) {
+    for (const DrawOp& op : ops) {
       ends += std::holds_alternative<EndOp>(op) ? 1 : 0;
       reports += std::holds_alternative<ErrorOp>(op) ? 1 : 0;
     }
@@ -90,7 +88,7 @@ class FrameRig {
     return FrameOutcome::kBroken;
   }
 
-  RecordingCanvas canvas_;
+  Canvas canvas_;
   FlightPageSprites sprites_;
   PageContext page_;
   bool pauses_;

@@ -7,12 +7,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/script_support.sh"
 
 readonly kSkip=77
-readonly kCaption="Зелвар МФИ 1.2.1.2 udp"
 readonly kFadedAt7g=3705461980  # 220/255 of 0xFFFFFFFF, as X stores a window's opacity
 readonly kSettings=$'100\r\n50\r\n800\r\n1\r\nudp\r\n'
 
 if [[ "${1:-}" == --inside ]]; then
   mfi=$2
+  # The caption: the program's name and version, then the transport.
+  version=$("$mfi" --version) || fail "mfi --version failed"
+  readonly kCaption="Зелвар МФИ ${version#mfi } udp"
   "$mfi" >mfi.log 2>&1 &
   pid=$!
   trap 'kill -KILL "$pid" 2>/dev/null || true' EXIT

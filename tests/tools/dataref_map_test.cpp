@@ -106,7 +106,7 @@ TEST(DatarefMap, TheShippedMappingReadsAndMapsEveryShownField) {
   for (const DatarefRow& row : map.rows()) mapped[static_cast<std::size_t>(row.field)] = true;
   for (int field = 1; field <= FlightState::kFieldCount; ++field) {
     if (field != 6) {
-      EXPECT_TRUE(mapped[static_cast<std::size_t>(field)]) << kFlightStateFieldNames[field - 1];
+      EXPECT_TRUE(mapped[static_cast<std::size_t>(field)]) << kFlightStateFields[field - 1].name;
     }
   }
 }

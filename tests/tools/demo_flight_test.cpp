@@ -60,7 +60,7 @@ TEST(DemoFlight, EveryLineParsesToTheStateWritten) {
     expected.RadarAltitude = radarAltitudeKept(sent);
     for (int field = 1; field <= FlightState::kFieldCount; ++field) {
       ASSERT_NEAR(received.field(field), expected.field(field), tolerance)
-          << kFlightStateFieldNames[static_cast<std::size_t>(field - 1)] << " at line " << k << ": " << line;
+          << kFlightStateFields[static_cast<std::size_t>(field - 1)].name << " at line " << k << ": " << line;
     }
   }
 }

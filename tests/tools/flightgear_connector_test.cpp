@@ -115,7 +115,7 @@ TEST_F(FlightGearConnector, EveryLineSetsAllThirtyFields) {
     for (int field = 1; field <= FlightState::kFieldCount; ++field) received.field(field) = -12345.678;
     Parse(line.text, received);
     for (int field = 1; field <= FlightState::kFieldCount; ++field) {
-      EXPECT_NE(received.field(field), -12345.678) << kFlightStateFieldNames[field - 1] << " in " << line.text;
+      EXPECT_NE(received.field(field), -12345.678) << kFlightStateFields[field - 1].name << " in " << line.text;
     }
   }
 }
@@ -128,7 +128,7 @@ TEST_F(FlightGearConnector, CardAndNeedlesShowTheHeadingAndTheBeaconsTrueDirecti
     const auto at = truth.find(simulatedMilliseconds(line.text));
     ASSERT_NE(at, truth.end()) << line.text;
     Parse(line.text, state);
-    canvas.clearOps();
+    canvas.StartList();
     drawInstrument("navigation");
     const double card = drawn("HSI_compass").Angle;
     // The card's direction under a screen angle (clockwise from the top).
@@ -153,7 +153,7 @@ TEST_F(FlightGearConnector, CardAndNeedlesShowTheHeadingAndTheBeaconsTrueDirecti
 TEST_F(FlightGearConnector, TheWholePageDrawsEveryLine) {
   for (const send::Arrival& line : lines) {
     Parse(line.text, state);
-    canvas.clearOps();
+    canvas.StartList();
     DrawFlightPage(page);
     EXPECT_TRUE(recorded<ErrorOp>().empty()) << line.text;
     EXPECT_EQ(recorded<SpriteOp>().empty(), false);

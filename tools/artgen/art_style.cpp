@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/conversions.h"
-#include "display/recording_canvas.h"
+#include "display/canvas.h"
 
 namespace mfi::art {
 
@@ -83,8 +83,8 @@ double effectiveScale(float scale) { return scale == 0.0f ? 1.0 : static_cast<do
 SpritePlacement::SpritePlacement(const Sprite& sprite)
     : left_(RoundHalfAway(sprite.X)),
       top_(RoundHalfAway(sprite.Y)),
-      width_(sprite.Image == nullptr ? 0 : sprite.Image->Width),
-      height_(sprite.Image == nullptr ? 0 : sprite.Image->Height),
+      width_(sprite.Image == nullptr ? 0 : sprite.Image->width),
+      height_(sprite.Image == nullptr ? 0 : sprite.Image->height),
       pivotX_(sprite.PivotX),
       pivotY_(sprite.PivotY),
       scaleX_(effectiveScale(sprite.ScaleX)),
@@ -107,8 +107,8 @@ QPointF SpritePlacement::ToPicture(QPointF screenPoint, double angle, double off
 }
 
 SpritePlacement StartUpPlacement(std::string_view picture) {
-  // The recording canvas knows every picture's size, which is all the table needs.
-  RecordingCanvas canvas;
+  // The catalogue gives every picture's size, which is all the table needs.
+  Canvas canvas;
   FlightPageSprites sprites = StartFlightPage(canvas);
   const Sprite* sprite = SpriteShowing(sprites, picture);
   if (sprite == nullptr) throw std::invalid_argument("no sprite shows " + std::string(picture));

@@ -9,13 +9,11 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/qt/qpainter_canvas.h"
-#include "display/recording_canvas.h"
+#include "display/qt/list_renderer.h"
 #include "project_version.h"
 #include "telemetry/telemetry_intake.h"
 #include "tools/render/render_options.h"
@@ -45,19 +43,33 @@ void printState(const FlightState& state, int currentPage) {
   char number[40];
   for (int k = 1; k <= FlightState::kFieldCount; ++k) {
     std::snprintf(number, sizeof number, "%.17g", state.field(k));
-    json.append("\"").append(kFlightStateFieldNames[static_cast<std::size_t>(k - 1)]).append("\":").append(number).append(",");
+    json.append("\"").append(kFlightStateFields[static_cast<std::size_t>(k - 1)].name).append("\":").append(number).append(",");
   }
   json += "\"CurrentPage\":" + std::to_string(currentPage) + "}";
   std::puts(json.c_str());
 }
 
-// The last frame's operations, with its fade where the frame works it out:
-// right after smoothing is switched on.
-void printOps(const std::vector<RecordedOp>& ops, const Frame& frame) {
-  for (const RecordedOp& op : ops) {
-    std::puts(OpToJson(op).c_str());
-    if (std::holds_alternative<SmoothingOp>(op) && frame.opacity) std::puts(OpToJson(OpacityOp{*frame.opacity}).c_str());
+void printOps(const DrawList& list) {
+  for (const DrawOp& op : list.ops) std::puts(OpToJson(op).c_str());
+}
+
+// The last frame's picture, drawn whole as it stands (a frame broken off
+// leaves its picture broken off).
+bool writePicture(const Canvas& canvas, const std::string& path) {
+  ListRenderer renderer(DefaultArtworkDirectories());
+  renderer.allowPlaceholders(true);
+  try {
+    renderer.openSurface();
+    renderer.loadArtwork();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mfi-render: %s\n", error.what());
+    return false;
   }
+  renderer.setFonts(canvas.Fonts());
+  renderer.drawWhole(canvas.list());
+  if (renderer.surface().save(QString::fromStdString(path), "PNG")) return true;
+  std::fprintf(stderr, "mfi-render: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -90,35 +102,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QPainterCanvas painterCanvas(DefaultArtworkDirectories());
-  painterCanvas.allowPlaceholders(true);
-  RecordingCanvas recorder(options->pngPath ? &painterCanvas : nullptr);
-  FlightPageSprites sprites;
-  try {
-    if (options->pngPath) painterCanvas.OpenSurface();
-    sprites = StartFlightPage(recorder);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "mfi-render: %s\n", error.what());
-    return 1;
-  }
-  PageContext page{state, recorder, sprites};
+  Canvas canvas;
+  FlightPageSprites sprites = StartFlightPage(canvas);
+  PageContext page{state, canvas, sprites};
 
   // The window stands still here: no height lock, no pause; the fade is reported.
-  Frame last;
   for (int frame = 0; frame < options->frames; ++frame) {
-    recorder.clearOps();
-    last = DrawFrame(page, currentPage, options->stale);
-    if (last.error) {
-      recorder.recordError(*last.error);
-      std::fprintf(stderr, "mfi-render: frame %d: %s\n", frame + 1, last.error->c_str());
+    const DrawList& list = DrawFrame(page, currentPage, options->stale);
+    if (const std::optional<std::string_view> error = list.error()) {
+      std::fprintf(stderr, "mfi-render: frame %d: %.*s\n", frame + 1, static_cast<int>(error->size()), error->data());
     }
   }
 
   if (options->printState) printState(state, currentPage);
-  if (options->printOps) printOps(recorder.ops(), last);
-  if (options->pngPath && !painterCanvas.surface().save(QString::fromStdString(*options->pngPath), "PNG")) {
-    std::fprintf(stderr, "mfi-render: cannot write %s\n", options->pngPath->c_str());
-    return 1;
-  }
+  if (options->printOps) printOps(canvas.list());
+  if (options->pngPath && !writePicture(canvas, *options->pngPath)) return 1;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "tools/render/render_options.h"
 
-#include <charconv>
+#include "telemetry/number_text.h"
+
 
 namespace mfi::render {
 
@@ -27,9 +28,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     } else if (option == "--png" && hasValue && !options.pngPath) {
       options.pngPath = arguments[++i];
     } else if (option == "--frames" && hasValue) {
-      const std::string& value = arguments[++i];
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
-      if (error != std::errc{} || end != value.data() + value.size() || options.frames < 1) return std::nullopt;
+      const std::optional<int> frames = NumberFromText<int>(arguments[++i]);
+      if (!frames || *frames < 1) return std::nullopt;
+      options.frames = *frames;
     } else {
       return std::nullopt;
     }

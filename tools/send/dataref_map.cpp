@@ -49,9 +49,10 @@ class LineReader {
   [[noreturn]] void fail(const std::string& reason) const { throw MapError(where_ + reason); }
 
   int field(std::string_view name) const {
-    const auto found = std::find(kFlightStateFieldNames.begin(), kFlightStateFieldNames.end(), name);
-    if (found == kFlightStateFieldNames.end()) fail("unknown field \"" + std::string(name) + "\"");
-    return static_cast<int>(std::distance(kFlightStateFieldNames.begin(), found)) + 1;
+    const auto found = std::find_if(kFlightStateFields.begin(), kFlightStateFields.end(),
+                                    [&](const FlightStateField& field) { return field.name == name; });
+    if (found == kFlightStateFields.end()) fail("unknown field \"" + std::string(name) + "\"");
+    return static_cast<int>(std::distance(kFlightStateFields.begin(), found)) + 1;
   }
 
   std::string dataref(std::string_view path) const {

@@ -1,12 +1,12 @@
 #include "tools/send/send_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
 
 // The display's own port numbers.
+#include "telemetry/number_text.h"
 #include "telemetry/telemetry_ports.h"
 
 namespace mfi::send {
@@ -102,22 +102,19 @@ class Arguments {
 // A number above `low` (or from it, when `lowIncluded`) up to `high`; `range` says so in words.
 double number(const std::string& option, const std::string& text, double low, bool lowIncluded, double high,
               const char* range) {
-  double value = 0;
-  const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool parsed = read.ec == std::errc() && read.ptr == text.data() + text.size() && std::isfinite(value);
-  if (!parsed || value < low || (value == low && !lowIncluded) || value > high) {
+  const std::optional<double> value = NumberFromText<double>(text);
+  if (!value || !std::isfinite(*value) || *value < low || (*value == low && !lowIncluded) || *value > high) {
     throw UsageError(option + " takes " + range + ", not \"" + text + "\"");
   }
-  return value;
+  return *value;
 }
 
 int port(const std::string& option, const std::string& text) {
-  int value = 0;
-  const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || value < 1 || value > kMaxPort) {
+  const std::optional<int> value = NumberFromText<int>(text);
+  if (!value || *value < 1 || *value > kMaxPort) {
     throw UsageError(option + " takes a port from 1 to 65535, not \"" + text + "\"");
   }
-  return value;
+  return *value;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "display/qt/partial_redraw_canvas.h"
+#include "display/qt/list_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,38 +20,43 @@ namespace {
 // Any page but the flight page: a frame of the cleared surface alone.
 constexpr int kOtherPage = kFlightPage + 1;
 
-// The flight page with the real artwork, drawn whole on a QPainter canvas or
-// through a partial redraw canvas; each has sprites and a flight state of its
-// own, as the frames write back into both.
+// The flight page with the real artwork, each frame's list drawn whole or
+// only where it changed; each has sprites and a flight state of its own, as
+// the frames write back into both.
 class Display {
  public:
-  explicit Display(bool partial) : surface_({MFI_SOURCE_ASSETS_DIR}) {
+  explicit Display(bool partial) : renderer_({MFI_SOURCE_ASSETS_DIR}), partial_(partial) {
     ensureQtApplication();
-    surface_.OpenSurface();
-    if (partial) changesOnly_.emplace(surface_);
-    sprites_.emplace(StartFlightPage(canvas()));
+    renderer_.openSurface();
+    renderer_.loadArtwork();
+    sprites_.emplace(StartFlightPage(canvas_));
+    renderer_.setFonts(canvas_.Fonts());
     state.setStartValues();
   }
 
   // Runs one frame; the message of the error it raised, or nothing.
   std::optional<std::string> frame(int page = kFlightPage) {
     lastDrawn.reset();
-    PageContext context{state, canvas(), *sprites_};
-    const std::optional<std::string> error = DrawFrame(context, page).error;
-    if (QRegion drawn = surface_.takeDrawnArea(); !drawn.isEmpty()) lastDrawn = std::move(drawn);
-    return error;
+    PageContext context{state, canvas_, *sprites_};
+    const DrawList& list = DrawFrame(context, page);
+    if (!partial_) {
+      renderer_.drawWhole(list);
+    } else if (QRegion drawn = renderer_.drawChanges(list); !drawn.isEmpty()) {
+      lastDrawn = std::move(drawn);
+    }
+    if (const std::optional<std::string_view> error = list.error()) return std::string(*error);
+    return std::nullopt;
   }
 
-  const QImage& surface() const { return surface_.surface(); }
+  const QImage& surface() const { return renderer_.surface(); }
 
   FlightState state;
   std::optional<QRegion> lastDrawn;  // where the last frame drew, if it drew
 
  private:
-  Canvas& canvas() { return changesOnly_ ? static_cast<Canvas&>(*changesOnly_) : surface_; }
-
-  QPainterCanvas surface_;
-  std::optional<PartialRedrawCanvas> changesOnly_;
+  Canvas canvas_;
+  ListRenderer renderer_;
+  bool partial_;
   std::optional<FlightPageSprites> sprites_;
 };
 
@@ -158,7 +163,8 @@ TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
 }
 
 // Frames that fail at some step between whole ones: the failed frame draws
-// nothing, and the frames after it still equal whole redraws.
+// nothing (drawn whole, it leaves a broken-off picture), and the frames after
+// it still equal whole redraws.
 TEST(PartialRedraw, AFailedFrameDrawsNothingAndTheNextIsWhole) {
   Display whole(false);
   Display partial(true);
@@ -182,6 +188,7 @@ TEST(PartialRedraw, AFailedFrameDrawsNothingAndTheNextIsWhole) {
     EXPECT_EQ(partial.frame(), error) << failing.what;
     EXPECT_FALSE(partial.lastDrawn.has_value()) << failing.what;
     EXPECT_TRUE(samePixels(partial.surface(), before)) << failing.what;
+    EXPECT_FALSE(samePixels(whole.surface(), before)) << failing.what;
 
     whole.state.setStartValues();
     whole.state.Bank = 20;

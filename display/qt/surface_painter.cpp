@@ -1,11 +1,10 @@
-#include "display/qt/qpainter_canvas.h"
+#include "display/qt/surface_painter.h"
 
 #include <QGlyphRun>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
 
@@ -17,52 +16,37 @@
 #include "display/frame_error.h"
 #include "display/qt/polygon_trim.h"
 #include "display/qt/row_bands.h"
+#include "display/qt/surface_pixels.h"
 
 namespace mfi {
-
 namespace {
 
 constexpr QImage::Format kSurfaceFormat = QImage::Format_ARGB32_Premultiplied;
 
 const QRect kSurfaceRect(0, 0, kSurfaceWidth, kSurfaceHeight);
 
-std::size_t rendererIndex(TextRenderer renderer) { return static_cast<std::size_t>(renderer) - 1; }
-
 }  // namespace
 
-QPainterCanvas::QPainterCanvas(std::vector<std::string> artworkDirectories)
-    : geometry_(std::move(artworkDirectories)), painter_(std::make_unique<QPainter>()) {
-  textColours_.fill(Qt::white);
-}
+SurfacePainter::SurfacePainter() : painter_(std::make_unique<QPainter>()) {}
 
-QPainterCanvas::~QPainterCanvas() {
+SurfacePainter::~SurfacePainter() {
   if (painting()) painter_->end();
 }
 
-bool QPainterCanvas::painting() const { return painter_->isActive(); }
+bool SurfacePainter::painting() const { return painter_->isActive(); }
 
-QImage QPainterCanvas::newSurface() const { return QImage(kSurfaceWidth, kSurfaceHeight, kSurfaceFormat); }
+QImage SurfacePainter::newSurface() const { return QImage(kSurfaceWidth, kSurfaceHeight, kSurfaceFormat); }
 
-void QPainterCanvas::OpenSurface() {
+void SurfacePainter::openSurface() {
   surface_ = newSurface();
   if (surface_.isNull()) throw std::runtime_error("Error creating the drawing surface");
   surface_.fill(Qt::white);
 }
 
-void QPainterCanvas::LoadArtwork() { geometry_.loadArtwork(); }
-
-const ArtworkImage* QPainterCanvas::FindImage(std::string_view name) const { return geometry_.findImage(name); }
-
-void QPainterCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+void SurfacePainter::fillSurface(Colour colour) {
   if (surface_.isNull()) return;
-  const QColor colour(r, g, b, a);
-  if (painting()) {
-    painter_->setCompositionMode(QPainter::CompositionMode_Source);
-    painter_->fillRect(surface_.rect(), colour);
-    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return;
-  }
-  // A finished frame that was kept shares its pixels: start a new surface
+  if (painting()) painter_->end();
+  // A finished picture that was kept shares its pixels: start a new surface
   // rather than copy pixels that are about to be overwritten. When that
   // fails the old surface stays and the next frame tries again.
   if (!surface_.isDetached()) {
@@ -70,52 +54,44 @@ void QPainterCanvas::ClearFrame(std::uint8_t r, std::uint8_t g, std::uint8_t b, 
     if (fresh.isNull()) throw FrameError("Out of memory");
     surface_ = std::move(fresh);
   }
-  surface_.fill(colour);
+  surface_.fill(QColor::fromRgba(colour));
 }
 
-void QPainterCanvas::BeginFrame() {
+void SurfacePainter::begin(bool smoothing) {
   if (surface_.isNull()) return;
-  if (painting()) painter_->end();  // the previous frame was broken off by an error
-  geometry_.startFrame();
+  if (painting()) painter_->end();
   drawArea_.reset();
-  drawnAreas_ = QRegion();
   painter_->begin(&surface_);
-  painter_->setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void QPainterCanvas::SetSmoothing(bool on) {
-  smoothing_ = on;
+void SurfacePainter::end() {
+  if (painting()) painter_->end();
+  drawArea_.reset();
+}
+
+void SurfacePainter::setSmoothing(bool on) {
   if (painting()) painter_->setRenderHint(QPainter::SmoothPixmapTransform, on);
 }
 
-void QPainterCanvas::EndFrame() {
-  if (!painting()) return;
-  painter_->end();
-  drawnSinceTaken_ += drawArea_ ? drawnAreas_ : QRegion(kSurfaceRect);
-  drawArea_.reset();
-  drawnAreas_ = QRegion();
-}
-
-QRegion QPainterCanvas::takeDrawnArea() { return std::exchange(drawnSinceTaken_, QRegion()); }
-
-void QPainterCanvas::setDrawArea(const QRect& area) {
+void SurfacePainter::setDrawArea(const QRect& area) {
   if (!painting()) return;
   // Rectangles only: the raster engine's fast paths take a clip region
   // that is not a rectangle for its bounding rectangle.
   drawArea_ = area & kSurfaceRect;
-  drawnAreas_ += *drawArea_;
   painter_->setClipRect(*drawArea_);
 }
 
-void QPainterCanvas::DrawSprite(const Sprite& sprite) {
-  if (!painting() || sprite.Image == nullptr) return;
-  const SpritePlacement placement = geometry_.placeSprite(sprite);
-  if (placement.area.isEmpty()) return;
-  drawPicture(placement);
+void SurfacePainter::clear(Colour colour) {
+  if (!painting()) return;
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->fillRect(surface_.rect(), QColor::fromRgba(colour));
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
+void SurfacePainter::drawSprite(const SpritePlacement& placement) {
+  if (!painting() || placement.area.isEmpty()) return;
   const QImage& pixels = placement.picture->pixels;
   const std::int32_t x = placement.x;
   const std::int32_t y = placement.y;
@@ -151,10 +127,10 @@ void QPainterCanvas::drawPicture(const SpritePlacement& placement) {
   painter_->resetTransform();
 }
 
-void QPainterCanvas::inBands(double top, double bottom, bool withinDrawArea,
+void SurfacePainter::inBands(double top, double bottom, bool withinDrawArea,
                              const std::function<void(const QRect& reach)>& draw) {
-  const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
-  const int endRow = std::min(kSurfaceHeight, static_cast<int>(std::ceil(bottom)));
+  const int firstRow = static_cast<int>(std::clamp(std::floor(top), 0.0, double{kSurfaceHeight}));
+  const int endRow = static_cast<int>(std::clamp(std::ceil(bottom), 0.0, double{kSurfaceHeight}));
   // The whole draw runs as it would without a draw area, and the area's clip comes back after it.
   const bool unclipped = drawArea_ && !withinDrawArea;
   if (unclipped) painter_->setClipping(false);
@@ -167,43 +143,33 @@ void QPainterCanvas::inBands(double top, double bottom, bool withinDrawArea,
   }
 }
 
-void QPainterCanvas::SetFont(TextRenderer renderer, std::string_view face, int points, FontStyle style) {
-  geometry_.setFont(renderer, face, points, style);
-  textColours_.at(rendererIndex(renderer)) = Qt::white;
-}
-
-void QPainterCanvas::SetTextColour(TextRenderer renderer, Colour colour) {
-  textColours_.at(rendererIndex(renderer)) = QColor::fromRgba(colour);
-}
-
-void QPainterCanvas::DrawText(TextRenderer renderer, int x, int y, std::string_view text) {
-  if (!painting() || !geometry_.lineCanReachSurface(renderer, x, y, text)) return;
-  TextStyle& state = geometry_.textStyle(renderer);
-  const QColor& colour = textColours_.at(rendererIndex(renderer));
-  painter_->setPen(colour);
+void SurfacePainter::drawText(TextStyle& style, Colour colour, int x, int y, std::string_view text) {
+  if (!painting() || !style.font) return;
+  const QColor pen = QColor::fromRgba(colour);
+  painter_->setPen(pen);
   // A laid-out text draws the same glyphs from the line's top left corner as
   // drawText does from its baseline; an underline is then drawn as drawText
   // draws it, a line of the pen's colour.
-  const LaidOutText& line = state.texts.laidOut(text);
+  const LaidOutText& line = style.texts.laidOut(text);
   const QPointF topLeft(x, y);
   for (const QGlyphRun& run : line.glyphs) painter_->drawGlyphRun(topLeft, run);
-  const std::optional<Underline>& underline = state.texts.underline();
+  const std::optional<Underline>& underline = style.texts.underline();
   if (!underline) return;
-  QPen pen(colour);
-  pen.setWidthF(underline->thickness);
-  pen.setCapStyle(Qt::FlatCap);
-  painter_->setPen(pen);
-  const qreal row = y + state.ascent + underline->offset;
+  QPen underlinePen(pen);
+  underlinePen.setWidthF(underline->thickness);
+  underlinePen.setCapStyle(Qt::FlatCap);
+  painter_->setPen(underlinePen);
+  const qreal row = y + style.ascent + underline->offset;
   painter_->drawLine(QLineF(x, row, std::floor(x + line.advance), row));
 }
 
-void QPainterCanvas::fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+void SurfacePainter::fillPixels(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                                 const QColor& colour) {
   const QRect pixels = SurfacePixels(left, top, right, bottom);
   if (!pixels.isEmpty()) painter_->fillRect(pixels, colour);
 }
 
-void QPainterCanvas::DrawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r,
+void SurfacePainter::drawBox(int x1, int y1, int x2, int y2, int filled, int thickness, std::uint8_t r,
                              std::uint8_t g, std::uint8_t b) {
   if (!painting() || x2 < x1 || y2 < y1) return;
   const QColor colour(r, g, b);
@@ -234,26 +200,21 @@ void QPainterCanvas::DrawBox(int x1, int y1, int x2, int y2, int filled, int thi
   fillPixels(innerRight, innerTop, outerRight, innerBottom, colour);
 }
 
-void QPainterCanvas::FillRect(Colour colour, double x, double y, double width, double height) {
-  if (!painting()) return;
-  const QRect pixels = geometry_.rectArea(x, y, width, height);
-  if (!pixels.isEmpty()) painter_->fillRect(pixels, QColor::fromRgba(colour));
+void SurfacePainter::fillRect(const QRect& pixels, Colour colour) {
+  if (painting() && !pixels.isEmpty()) painter_->fillRect(pixels, QColor::fromRgba(colour));
 }
 
-void QPainterCanvas::FillSector(Colour colour, int /*closed: a filled sector is always closed*/, double centreX,
-                                double centreY, double radius, double startAngle, double endAngle) {
+void SurfacePainter::fillSector(const QPolygonF& outline, Colour colour) {
   if (!painting()) return;
-  const std::optional<QPolygonF> outline = geometry_.sectorOutline({centreX, centreY, radius, startAngle, endAngle});
-  if (!outline) return;
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(QColor::fromRgba(colour));
   // Only the edges near the band being drawn are scan-converted (a sector's
-  // rim mostly lies far beyond it); filled without antialiasing, as this
-  // canvas fills, the pixels are the same. Trimmed to the draw area first,
-  // what is left is quickly trimmed to each band.
-  const QPolygonF nearArea = TrimmedToClip(*outline, drawArea_.value_or(kSurfaceRect));
+  // rim mostly lies far beyond it); filled without antialiasing, as the
+  // surface is filled, the pixels are the same. Trimmed to the draw area
+  // first, what is left is quickly trimmed to each band.
+  const QPolygonF nearArea = TrimmedToClip(outline, drawArea_.value_or(kSurfaceRect));
   if (nearArea.isEmpty()) return;
-  const QRectF bounds = outline->boundingRect();
+  const QRectF bounds = outline.boundingRect();
   inBands(bounds.top(), bounds.bottom(), true, [&](const QRect& reach) {
     const QPolygonF trimmed = TrimmedToClip(nearArea, reach);
     if (!trimmed.isEmpty()) painter_->drawPolygon(trimmed, Qt::WindingFill);

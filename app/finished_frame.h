@@ -1,7 +1,7 @@
 #pragma once
-// A finished frame as its outputs see it. The frame loop hands one to each
-// output after every frame: the window, the browser stream, mfi-render's
-// PNG. An output only reads it; it never calls back into the frame.
+// A finished frame as the display's outputs see it. The frame loop hands one
+// to each output after every frame: the window and, with --web, the browser
+// stream. An output only reads it; it never calls back into the frame.
 
 #include <QImage>
 #include <QRegion>
