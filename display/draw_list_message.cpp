@@ -12,10 +12,10 @@ namespace {
 
 enum class MessageKind : std::uint8_t { WholeList = 0, Changes = 1 };
 
-// The kind byte of each operation is its index in RecordedOp.
+// The kind byte of each operation is its index in DrawOp.
 template <typename Op, std::size_t index = 0>
 constexpr std::uint8_t kindOf() {
-  if constexpr (std::is_same_v<std::variant_alternative_t<index, RecordedOp>, Op>) {
+  if constexpr (std::is_same_v<std::variant_alternative_t<index, DrawOp>, Op>) {
     return static_cast<std::uint8_t>(index);
   } else {
     return kindOf<Op, index + 1>();
@@ -58,7 +58,7 @@ class Writer {
   void operator()(const OpacityOp& op) { svarint(op.value); }
   void operator()(const EndOp&) {}
   void operator()(const SpriteOp& op) {
-    string(op.image);
+    string(op.sprite.Image->name);
     const Sprite& s = op.sprite;
     for (const float field : {s.X, s.Y, s.OffsetY, s.PivotX, s.PivotY, s.ScaleX, s.ScaleY, s.Angle}) float32(field);
   }
@@ -85,7 +85,7 @@ class Writer {
   }
   void operator()(const ErrorOp& op) { string(op.message); }
 
-  void operation(const RecordedOp& op) {
+  void operation(const DrawOp& op) {
     byte(static_cast<std::uint8_t>(op.index()));
     std::visit(*this, op);
   }
@@ -144,7 +144,7 @@ class Reader {
     return text;
   }
 
-  RecordedOp operation() {
+  DrawOp operation() {
     switch (byte()) {
       case kindOf<ClearOp>(): return ClearOp{colour()};
       case kindOf<BeginOp>(): return BeginOp{};
@@ -175,8 +175,13 @@ class Reader {
     return value == 1;
   }
   SpriteOp sprite() {
-    SpriteOp op{string(), {}};
+    const std::string name = string();
+    SpriteOp op{};
     Sprite& s = op.sprite;
+    for (const ArtworkEntry& entry : kArtworkCatalogue) {
+      if (entry.name == name) s.Image = &entry;
+    }
+    if (s.Image == nullptr) throw DrawListMessageError("A picture not in the artwork catalogue in a drawing list message");
     for (float* field : {&s.X, &s.Y, &s.OffsetY, &s.PivotX, &s.PivotY, &s.ScaleX, &s.ScaleY, &s.Angle}) {
       *field = float32();
     }
@@ -216,23 +221,23 @@ DrawListMessage startMessage(MessageKind kind) {
 DrawListMessage EncodeWholeList(const DrawList& list) {
   DrawListMessage message = startMessage(MessageKind::WholeList);
   Writer writer(message);
-  writer.size(list.size());
-  for (const RecordedOp& op : list) writer.operation(op);
+  writer.size(list.ops.size());
+  for (const DrawOp& op : list.ops) writer.operation(op);
   return message;
 }
 
 DrawListMessage EncodeChanges(const DrawList& last, const DrawList& current) {
   std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < current.size(); ++i) {
-    if (i >= last.size() || !(current[i] == last[i])) changed.push_back(i);
+  for (std::size_t i = 0; i < current.ops.size(); ++i) {
+    if (i >= last.ops.size() || !(current.ops[i] == last.ops[i])) changed.push_back(i);
   }
   DrawListMessage message = startMessage(MessageKind::Changes);
   Writer writer(message);
-  writer.size(current.size());
+  writer.size(current.ops.size());
   writer.size(changed.size());
   for (const std::size_t index : changed) {
     writer.size(index);
-    writer.operation(current[index]);
+    writer.operation(current.ops[index]);
   }
   return message;
 }
@@ -247,29 +252,32 @@ DrawList ApplyDrawListMessage(std::basic_string_view<std::uint8_t> message, cons
   Reader reader(message);
   if (reader.byte() != kDrawListMessageVersion) throw DrawListMessageError("A drawing list message of another version");
   DrawList list;
+  std::vector<DrawOp>& ops = list.ops;
   switch (static_cast<MessageKind>(reader.byte())) {
     case MessageKind::WholeList: {
       const std::size_t count = reader.count();
-      list.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) list.push_back(reader.operation());
+      ops.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) ops.push_back(reader.operation());
       break;
     }
     case MessageKind::Changes: {
       // The new list's operations past the last list's must each come in the
       // message, so its length is bounded by the last list's and the message's.
+      const std::vector<DrawOp>& before = last.ops;
       const std::uint32_t length = reader.varint();
-      if (length > last.size() + reader.left()) {
+      if (length > before.size() + reader.left()) {
         throw DrawListMessageError("A list length past the end of a drawing list message");
       }
-      list.assign(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(length, last.size())));
-      list.resize(length);
-      std::size_t filled = list.size() < last.size() ? list.size() : last.size();
+      const std::size_t kept = std::min<std::size_t>(length, before.size());
+      ops.assign(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(kept));
+      ops.resize(length);
+      std::size_t filled = kept;
       std::size_t next = 0;
       for (std::size_t count = reader.count(); count > 0; --count) {
         const std::uint32_t index = reader.varint();
         if (index >= length || index < next) throw DrawListMessageError("A change out of order in a drawing list message");
         if (index > filled) throw DrawListMessageError("A gap in a drawing list message's new operations");
-        list[index] = reader.operation();
+        ops[index] = reader.operation();
         next = index + 1;
         if (index == filled) ++filled;
       }

@@ -23,8 +23,9 @@
 //   2 smoothing  byte 0 or 1
 //   3 opacity    svarint
 //   4 end
-//   5 sprite     string picture name; float32 x, y, offsetY, pivotX,
-//                pivotY, scaleX, scaleY, angle (the sprite's own fields)
+//   5 sprite     string picture name (as in the artwork catalogue); float32
+//                x, y, offsetY, pivotX, pivotY, scaleX, scaleY, angle (the
+//                sprite's own fields)
 //   6 text       byte renderer 1 to 9; svarint x, y; colour; string text
 //   7 box        svarint x1, y1, x2, y2, filled, thickness; byte r, g, b
 //   8 rect       colour; float64 x, y, width, height
@@ -32,20 +33,20 @@
 //  10 error      string message (the frame broke off there)
 //
 // A message whose version is not ours, or that is cut short, holds a kind
-// or field out of range, or bytes past its last operation, is refused whole.
+// or field out of range, a picture not in the catalogue, or bytes past its
+// last operation, is refused whole.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include "display/recording_canvas.h"
+#include "display/draw_list.h"
 
 namespace mfi {
 
 inline constexpr std::uint8_t kDrawListMessageVersion = 1;
 
-using DrawList = std::vector<RecordedOp>;
 using DrawListMessage = std::vector<std::uint8_t>;
 
 class DrawListMessageError : public std::runtime_error {
@@ -61,8 +62,7 @@ DrawListMessage EncodeChanges(const DrawList& last, const DrawList& current);
 DrawListMessage EncodeNextList(const DrawList& last, const DrawList& current);
 
 // The list a message gives, from the list the messages before it gave (an
-// empty list before the first). Decoded sprites point at no picture: their
-// picture is the operation's name. Throws DrawListMessageError.
+// empty list before the first). Throws DrawListMessageError.
 DrawList ApplyDrawListMessage(std::basic_string_view<std::uint8_t> message, const DrawList& last);
 
 }  // namespace mfi

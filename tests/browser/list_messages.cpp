@@ -14,13 +14,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "display/canvas.h"
 #include "display/display_setup.h"
 #include "display/draw_list_message.h"
 #include "display/frame.h"
-#include "display/recording_canvas.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/telemetry_intake.h"
 
@@ -34,24 +33,15 @@ class Display {
 
   void take(const std::string& arrival) { TelemetryIntake(state_).take(arrival); }
 
-  // The last frame's list, its fade right after smoothing, as mfi-render --ops lists it.
+  // The last frame's list.
   DrawList frames(int count, bool stale) {
-    Frame last;
-    for (int frame = 0; frame < count; ++frame) {
-      canvas_.clearOps();
-      last = DrawFrame(page_, kFlightPage, stale);
-      if (last.error) canvas_.recordError(*last.error);
-    }
-    DrawList list;
-    for (const RecordedOp& op : canvas_.ops()) {
-      list.push_back(op);
-      if (std::holds_alternative<SmoothingOp>(op) && last.opacity) list.push_back(OpacityOp{*last.opacity});
-    }
-    return list;
+    DrawList last;
+    for (int frame = 0; frame < count; ++frame) last = DrawFrame(page_, kFlightPage, stale);
+    return last;
   }
 
  private:
-  RecordingCanvas canvas_;
+  Canvas canvas_;
   FlightPageSprites sprites_;
   FlightState state_;
   PageContext page_{state_, canvas_, sprites_};
@@ -92,7 +82,7 @@ int main() {
     const DrawListMessage message = EncodeNextList(sent, current);
     writeLength(message.size());
     std::fwrite(message.data(), 1, message.size(), stdout);
-    writeLength(current.size());
+    writeLength(current.ops.size());
     sent = current;
   }
   std::fflush(stdout);

@@ -10,9 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "display/artwork_catalogue.h"
+#include "display/canvas.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
-#include "display/recording_canvas.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/telemetry_intake.h"
 
@@ -37,26 +38,15 @@ class DisplayFrames {
 
   DrawList after(const char* line, bool stale = false) {
     TelemetryIntake(state_).take(line);
-    canvas_.clearOps();
-    const Frame frame = DrawFrame(page_, kFlightPage, stale);
-    if (frame.error) canvas_.recordError(*frame.error);
-    return canvas_.ops();
+    return DrawFrame(page_, kFlightPage, stale);
   }
 
  private:
-  RecordingCanvas canvas_;
+  Canvas canvas_;
   FlightPageSprites sprites_;
   FlightState state_;
   PageContext page_{state_, canvas_, sprites_};
 };
-
-// Decoded sprites name their picture and point at none.
-DrawList withoutPictures(DrawList list) {
-  for (RecordedOp& op : list) {
-    if (auto* sprite = std::get_if<SpriteOp>(&op)) sprite->sprite.Image = nullptr;
-  }
-  return list;
-}
 
 std::basic_string_view<std::uint8_t> bytes(const DrawListMessage& message) { return {message.data(), message.size()}; }
 
@@ -71,9 +61,9 @@ TEST(DrawListMessage, AWholeFrameComesBackOperationForOperation) {
       const DrawList list = display.after(line, stale);
       const DrawListMessage message = EncodeWholeList(list);
       ASSERT_EQ(message.front(), kDrawListMessageVersion);
-      EXPECT_EQ(decoded(message), withoutPictures(list)) << line << (stale ? " stale" : "");
+      EXPECT_EQ(decoded(message), list) << line << (stale ? " stale" : "");
       // Small enough to send every frame: a few bytes an operation on average.
-      EXPECT_LT(message.size(), list.size() * 40) << line;
+      EXPECT_LT(message.size(), list.ops.size() * 40) << line;
     }
   }
 }
@@ -82,9 +72,9 @@ TEST(DrawListMessage, ExtremeValuesComeBackBitForBit) {
   constexpr int kLeast = std::numeric_limits<int>::min();
   constexpr int kMost = std::numeric_limits<int>::max();
   const double infinity = std::numeric_limits<double>::infinity();
-  const Sprite sprite{nullptr, -1e38f, 3.4028235e38f, 0.2599999905f, -0.0f, 1, 0, -std::numeric_limits<float>::infinity(),
+  const Sprite sprite{&CatalogueEntry("Engine_Left_Arrow_Red"), -1e38f, 3.4028235e38f, 0.2599999905f, -0.0f, 1, 0, -std::numeric_limits<float>::infinity(),
                       -593.193420f};
-  const DrawList list = {
+  const DrawList list{{
       ClearOp{0xFFFFFFFFu},
       BeginOp{},
       SmoothingOp{false},
@@ -92,7 +82,7 @@ TEST(DrawListMessage, ExtremeValuesComeBackBitForBit) {
       OpacityOp{kLeast},
       OpacityOp{kMost},
       OpacityOp{0},
-      SpriteOp{"Engine_Left_Arrow_Red", sprite},
+      SpriteOp{sprite},
       TextOp{TextRenderer::BankAndRpm, kLeast, kMost, 0x00000000u, "Топливо \"Ж\"\\\n"},
       TextOp{TextRenderer::BankScaleLabels, -1, 1, 0x80FF00FFu, ""},
       BoxOp{kLeast, kMost, -1, 0, 1, -2, 0, 255, 128},
@@ -100,12 +90,12 @@ TEST(DrawListMessage, ExtremeValuesComeBackBitForBit) {
       SectorOp{0xFF00FF00u, 550, 188, 1500, 47.053571428571431, -0.0},
       EndOp{},
       ErrorOp{std::string(300, 'x')},
-  };
+  }};
   const DrawList back = decoded(EncodeWholeList(list));
   EXPECT_EQ(back, list);
   // Equal compares -0 with 0 alike; the bits must come back too.
-  EXPECT_TRUE(std::signbit(std::get<SpriteOp>(back[7]).sprite.PivotY));
-  EXPECT_TRUE(std::signbit(std::get<SectorOp>(back[12]).endAngle));
+  EXPECT_TRUE(std::signbit(std::get<SpriteOp>(back.ops[7]).sprite.PivotY));
+  EXPECT_TRUE(std::signbit(std::get<SectorOp>(back.ops[12]).endAngle));
 }
 
 TEST(DrawListMessage, ChangesAppliedToTheLastListGiveTheNewOne) {
@@ -124,11 +114,11 @@ TEST(DrawListMessage, ChangesAppliedToTheLastListGiveTheNewOne) {
   for (const Step& step : steps) {
     const DrawList current = display.after(step.line, step.stale);
     const DrawListMessage changes = EncodeChanges(sent, current);
-    ASSERT_EQ(decoded(changes, received), withoutPictures(current)) << step.line << (step.stale ? " stale" : "");
+    ASSERT_EQ(decoded(changes, received), current) << step.line << (step.stale ? " stale" : "");
     const DrawListMessage next = EncodeNextList(sent, current);
     EXPECT_LE(next.size(), std::min(changes.size(), EncodeWholeList(current).size())) << step.line;
     received = decoded(next, received);
-    ASSERT_EQ(received, withoutPictures(current)) << step.line << (step.stale ? " stale" : "");
+    ASSERT_EQ(received, current) << step.line << (step.stale ? " stale" : "");
     sent = current;
   }
 }
@@ -139,7 +129,15 @@ TEST(DrawListMessage, AnUnchangedFrameIsAFewBytes) {
   const DrawList second = display.after(kCruise);
   const DrawListMessage changes = EncodeChanges(first, second);
   EXPECT_LE(changes.size(), 4u);
-  EXPECT_EQ(decoded(changes, withoutPictures(first)), withoutPictures(second));
+  EXPECT_EQ(decoded(changes, first), second);
+}
+
+// A whole list of one sprite showing the picture `name`, its fields all zero.
+DrawListMessage picture(std::string_view name) {
+  DrawListMessage message = {1, 0, 1, 5, static_cast<std::uint8_t>(name.size())};
+  for (const char c : name) message.push_back(static_cast<std::uint8_t>(c));
+  message.resize(message.size() + 8 * sizeof(float), 0);
+  return message;
 }
 
 TEST(DrawListMessage, RefusesMalformedMessagesWhole) {
@@ -150,7 +148,7 @@ TEST(DrawListMessage, RefusesMalformedMessagesWhole) {
   for (std::size_t length = 0; length < whole.size(); ++length) {
     EXPECT_THROW(ApplyDrawListMessage(bytes(whole).substr(0, length), {}), DrawListMessageError) << length;
   }
-  const DrawList three = {BeginOp{}, SmoothingOp{true}, EndOp{}};
+  const DrawList three{{BeginOp{}, SmoothingOp{true}, EndOp{}}};
   struct Case {
     const char* what;
     DrawListMessage message;
@@ -166,6 +164,8 @@ TEST(DrawListMessage, RefusesMalformedMessagesWhole) {
       {"a number of six bytes", {1, 0, 0x81, 0x80, 0x80, 0x80, 0x80, 0x00}},
       {"a number past 32 bits", {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}},
       {"a string beyond the message", {1, 0, 1, 10, 5, 'a'}},
+      {"a picture not in the catalogue", picture("Ball2")},
+      {"a picture named in another case", picture("ball")},
       {"bytes after the last operation", {1, 0, 1, 1, 1}},
       {"a list grown past what the message holds", {1, 1, 200, 0}},
       {"a new operation left out", {1, 1, 4, 0}},
@@ -178,9 +178,12 @@ TEST(DrawListMessage, RefusesMalformedMessagesWhole) {
     EXPECT_THROW(ApplyDrawListMessage(bytes(c.message), three), DrawListMessageError) << c.what;
   }
   // The same shapes, well formed, are taken.
-  EXPECT_EQ(decoded({1, 1, 4, 1, 3, 3, 0}, three), (DrawList{BeginOp{}, SmoothingOp{true}, EndOp{}, OpacityOp{0}}));
-  EXPECT_EQ(decoded({1, 1, 1, 0}, three), (DrawList{BeginOp{}}));
-  EXPECT_EQ(decoded({1, 1, 3, 1, 1, 2, 0}, three), (DrawList{BeginOp{}, SmoothingOp{false}, EndOp{}}));
+  EXPECT_EQ(decoded({1, 1, 4, 1, 3, 3, 0}, three), (DrawList{{BeginOp{}, SmoothingOp{true}, EndOp{}, OpacityOp{0}}}));
+  EXPECT_EQ(decoded({1, 1, 1, 0}, three), (DrawList{{BeginOp{}}}));
+  EXPECT_EQ(decoded({1, 1, 3, 1, 1, 2, 0}, three), (DrawList{{BeginOp{}, SmoothingOp{false}, EndOp{}}}));
+  const DrawList ball = decoded(picture("Ball"));
+  ASSERT_EQ(ball.ops.size(), 1u);
+  EXPECT_EQ(std::get<SpriteOp>(ball.ops[0]).sprite.Image, &CatalogueEntry("Ball"));
 }
 
 }  // namespace
