@@ -17,7 +17,8 @@ picture and comes back by itself; a refused browser shows why and waits
 
 Usage: painter_test.py BUILD_DIR [--shots DIR]
 --shots also saves the page at phone (915 x 412 at 2.6) and tablet
-(1280 x 800 at 2) sizes, and mfi-render's picture beside them."""
+(1280 x 800 at 2) sizes, the tablet's without a connection, and
+mfi-render's picture beside them."""
 
 import argparse
 import json
@@ -355,6 +356,12 @@ def save_shots(browser, server, work, message, count, directory, index):
         show(browser, stream, message, name)
         time.sleep(0.5)
         browser.screenshot(os.path.join(directory, f"page-{name}.png"))
+    # The last picture, frozen without a connection.
+    server.keep_alive = lambda: None
+    stream.close()
+    wait_until(browser, "the page never said it had no connection", lambda s: not s["connected"])
+    time.sleep(0.5)
+    browser.screenshot(os.path.join(directory, "page-tablet-no-connection.png"))
     shutil.copy(os.path.join(work, "expected", f"state-{index}.png"), os.path.join(directory, "window.png"))
 
 
