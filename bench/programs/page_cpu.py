@@ -13,7 +13,8 @@ and a stand-in server (tests/browser/page_server.py) sends them to the page
   compositor, rasteriser, browser), in % of a core;
 - page_bytes_per_second: what the messages come to a second.
 
-Usage: page_cpu.py BUILD_DIR [SECONDS]"""
+Usage: page_cpu.py BUILD_DIR [SECONDS [PIXEL_RATIO]]
+The page is 1024 x 640 (the canvas 1024 x 650 at pixel ratio 1)."""
 
 import gzip
 import os
@@ -83,6 +84,7 @@ def process_tree_cpu_seconds(root):
 def main():
     build = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20
+    ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1
     messages = flight_messages(build, seconds + WARM_UP_SECONDS)
     work = tempfile.mkdtemp(prefix="mfi-page-cpu-")
     server = PageServer(os.path.join(SOURCE, "app", "web", "page"), os.path.join(SOURCE, "assets"),
@@ -91,7 +93,7 @@ def main():
     try:
         browser.open(f"http://127.0.0.1:{server.port}/")
         browser.call("Emulation.setDeviceMetricsOverride",
-                     {"width": 1024, "height": 640, "deviceScaleFactor": 1, "mobile": False})
+                     {"width": 1024, "height": 640, "deviceScaleFactor": ratio, "mobile": False})
         browser.call("Performance.enable")
         stream = server.next_stream(60)
         done = threading.Event()

@@ -103,9 +103,10 @@ const Painter = (() => {
   class Painter {
     constructor(canvas, pictures) {
       this.canvas = canvas;
-      this.context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+      this.context = canvas.getContext('2d', { alpha: false });
       this.pictures = pictures;
       this.fonts = new Fonts(this.context);
+      this.surfacePixels = new Map();
     }
 
     // Draws a whole list; a list that broke off (it ends in an error) is
@@ -211,22 +212,24 @@ const Painter = (() => {
       const right = Math.min(kSurfaceWidth, Math.ceil(Math.max(...corners.map((p) => p.x))) + 1);
       const bottom = Math.min(kSurfaceHeight, Math.ceil(Math.max(...corners.map((p) => p.y))) + 1);
       if (left >= right || top >= bottom) return;
-      if (!this.surfacePixels) {
-        const layer = document.createElement('canvas');
-        layer.width = kSurfaceWidth;
-        layer.height = kSurfaceHeight;
-        this.surfacePixels = layer.getContext('2d', { willReadFrequently: false });
+      // One layer for each picture, just large enough; handed over whole
+      // (transferToImageBitmap), it copies no pixels and starts clear again.
+      const width = right - left;
+      const height = bottom - top;
+      let layer = this.surfacePixels.get(picture);
+      if (!layer || layer.canvas.width !== width || layer.canvas.height !== height) {
+        layer = new OffscreenCanvas(width, height).getContext('2d');
+        this.surfacePixels.set(picture, layer);
       }
-      const layer = this.surfacePixels;
-      layer.setTransform(1, 0, 0, 1, 0, 0);
-      layer.clearRect(left, top, right - left, bottom - top);
       layer.imageSmoothingEnabled = this.context.imageSmoothingEnabled;
-      layer.setTransform(pictureToSurface);
+      layer.setTransform(new DOMMatrix([1, 0, 0, 1, -left, -top]).multiply(pictureToSurface));
       layer.drawImage(picture, 0, 0);
+      const resampled = layer.canvas.transferToImageBitmap();
       const context = this.context;
       const smoothing = context.imageSmoothingEnabled;
       context.imageSmoothingEnabled = false;
-      context.drawImage(layer.canvas, left, top, right - left, bottom - top, left, top, right - left, bottom - top);
+      context.drawImage(resampled, left, top);
+      resampled.close();
       context.imageSmoothingEnabled = smoothing;
     }
 
