@@ -9,11 +9,14 @@ last. After each, in headless Chromium at pixel ratios 1, 2 and 3:
 - its canvas holds the surface at the screen's own pixels, and scaled down
   to 1024 x 650 it is close to mfi-render --png: a mean difference of at
   most 0.5 levels a channel, at most 0.5 % of pixels more than 16 levels
-  off, at most 0.05 % more than 64.
-Then how the page keeps its connection: no timer drops it while the first
-frame is coming; a dropped stream shows "No connection" over a dimmed
-picture and comes back by itself; a refused browser shows why and waits
-10 s and longer before each new try.
+  off, at most 0.05 % more than 64 (0.2 % at ratios 2 and 3, where text is
+  fitted to the finer pixels: FINER_OFF_64_LIMIT);
+- a frame that broke off is received and not shown.
+The page's decoder refuses malformed messages whole. Then how the page
+keeps its connection: no timer drops it while the first frame is coming;
+a dropped stream shows "No connection" over a dimmed picture and comes
+back by itself; a refused browser shows why and waits 10 s and longer
+before each new try.
 
 Usage: painter_test.py BUILD_DIR [--shots DIR]
 --shots also saves the page at phone (915 x 412 at 2.6) and tablet
@@ -295,6 +298,51 @@ def check_pictures(browser, server, sequence, all_messages, all_ops, ratio, figu
     return failures
 
 
+# Messages the page must refuse whole, against a last list of begin, smoothing
+# on, end; and well-formed ones of the same shapes, with the list they give.
+MALFORMED = [
+    ("another version", [2, 0, 0]),
+    ("an unknown kind of message", [1, 2, 0]),
+    ("an unknown operation", [1, 0, 1, 11]),
+    ("a smoothing switch of 2", [1, 0, 1, 2, 2]),
+    ("text renderer 0", [1, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0]),
+    ("text renderer 10", [1, 0, 1, 6, 10, 0, 0, 0, 0, 0, 0, 0]),
+    ("a count beyond the message", [1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 1]),
+    ("a number of six bytes", [1, 0, 0x81, 0x80, 0x80, 0x80, 0x80, 0x00]),
+    ("a number past 32 bits", [1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F]),
+    ("a string beyond the message", [1, 0, 1, 10, 5, ord("a")]),
+    ("bytes after the last operation", [1, 0, 1, 1, 1]),
+    ("a list grown past what the message holds", [1, 1, 200, 0]),
+    ("a new operation left out", [1, 1, 4, 0]),
+    ("a gap among new operations", [1, 1, 5, 1, 4, 1]),
+    ("changes out of order", [1, 1, 3, 2, 2, 4, 1, 1]),
+    ("a change past the new length", [1, 1, 2, 1, 2, 4]),
+    ("a message cut short", [1, 0, 1, 0, 0xFF, 0xFF]),
+]
+WELL_FORMED = [
+    ([1, 1, 4, 1, 3, 3, 0], ["begin", "smoothing", "end", "opacity"]),
+    ([1, 1, 1, 0], ["begin"]),
+    ([1, 1, 3, 0], ["begin", "smoothing", "end"]),
+]
+DECODE = """((bytes) => {
+  const last = [{ op: 'begin' }, { op: 'smoothing', on: true }, { op: 'end' }];
+  try {
+    return ListMessage.apply(new Uint8Array(bytes).buffer, last).map((op) => op.op);
+  } catch (error) {
+    return null;
+  }
+})"""
+
+
+def check_decoder(browser):
+    failures = [what for what, message in MALFORMED if browser.evaluate(f"{DECODE}({message})") is not None]
+    failures += [f"{message} gave {browser.evaluate(f'{DECODE}({message})')}" for message, ops in WELL_FORMED
+                 if browser.evaluate(f"{DECODE}({message})") != ops]
+    if failures:
+        raise SystemExit("FAIL: the page's decoder took or misread: " + "; ".join(failures))
+    print(f"painter_test: the page refuses {len(MALFORMED)} malformed messages and reads {len(WELL_FORMED)} others")
+
+
 def check_connection(browser, server, first_message, count):
     """The page's connection: first frame, drops, reconnects and refusals."""
     set_screen(browser, 1024, 640, 1)
@@ -383,6 +431,7 @@ def main():
     figures = []
     try:
         browser.open(f"http://127.0.0.1:{server.port}/")
+        check_decoder(browser)
         for ratio in RATIOS:
             failures += check_pictures(browser, server, sequence, all_messages, all_ops, ratio, figures)
         if options.shots:
