@@ -16,10 +16,7 @@ and a stand-in server (tests/browser/page_server.py) sends them to the page
 Usage: page_cpu.py BUILD_DIR [SECONDS [PIXEL_RATIO]]
 The page is 1024 x 640 (the canvas 1024 x 650 at pixel ratio 1)."""
 
-import gzip
 import os
-import struct
-import subprocess
 import sys
 import tempfile
 import threading
@@ -30,34 +27,9 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "browser"))
 from devtools_pipe import HeadlessChromium  # noqa: E402
 from page_server import PageServer  # noqa: E402
+from flight_messages import FRAMES_PER_SECOND, flight_messages  # noqa: E402
 
-FRAMES_PER_SECOND = 30
 WARM_UP_SECONDS = 3
-
-
-def flight_messages(build, seconds):
-    """One message a frame of the flight's first `seconds`, each frame drawn after the lines due by then."""
-    with gzip.open(os.path.join(SOURCE, "bench", "flights", "flightgear_tour.log.gz"), "rt") as log:
-        arrivals = [line.rstrip("\n").split("\t", 1) for line in log]
-    arrivals = [(float(when), text) for when, text in arrivals]
-    steps = []
-    next_arrival = 0
-    for frame in range(int(seconds * FRAMES_PER_SECOND)):
-        due = frame / FRAMES_PER_SECOND
-        lines = []
-        while next_arrival < len(arrivals) and arrivals[next_arrival][0] <= due:
-            lines.append(arrivals[next_arrival][1])
-            next_arrival += 1
-        steps.append("\t".join(["1" if frame == 0 else "0", "1", "0"] + lines))
-    out = subprocess.run([os.path.join(build, "tests", "mfi-list-messages")], input=("\n".join(steps) + "\n").encode(),
-                         capture_output=True, check=True).stdout
-    messages = []
-    at = 0
-    while at < len(out):
-        (length,) = struct.unpack_from("<I", out, at)
-        messages.append(out[at + 4:at + 4 + length])
-        at += 8 + length
-    return messages
 
 
 def process_tree_cpu_seconds(root):

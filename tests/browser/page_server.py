@@ -116,7 +116,10 @@ class PageServer:
                 self.send_response(200)
                 self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
                 self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-cache")
+                # The pictures and the face change only with the program, as
+                # the display's own server says too; the page is asked again.
+                cacheable = path.startswith(("/assets/", "/font/"))
+                self.send_header("Cache-Control", "max-age=86400" if cacheable else "no-cache")
                 self.end_headers()
                 self.wfile.write(body)
 
