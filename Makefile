@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-display configure configure-display build run test test-asan bench fuzz \
-        artwork screenshot demo package windows-core windows-send arm64 e2e-flightgear clean
+        artwork screenshot docs-help demo package windows-core windows-send arm64 e2e-flightgear clean
 
 all: build
 
@@ -48,6 +48,12 @@ artwork: configure-display
 screenshot: configure-display
 	@cmake --build $(BUILD) -j $(JOBS) --target mfi-render
 	bash scripts/screenshot.sh $(BUILD)
+
+# The programs' --help as the documentation quotes it (docs/options.md, the
+# README's options table), written again after an option changes.
+docs-help: configure-display
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi mfi-send mfi-render
+	python3 scripts/docs_help.py $(BUILD)
 
 demo: configure-display
 	@cmake --build $(BUILD) -j $(JOBS) --target mfi mfi-send

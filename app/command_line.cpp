@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/brightness.h"
 #include "telemetry/number_text.h"
+#include "telemetry/qt/telemetry_input.h"
 
 namespace mfi {
 namespace {
@@ -39,14 +41,21 @@ std::optional<int> KilobytesPerSecondOf(std::string_view text) {
   return WholeNumberIn(text, 0, kMostWebKilobytesPerSecond);
 }
 
+// The window's own options followed by a value.
+bool IsWindowOptionWithAValue(std::string_view option) { return option == "--brightness"; }
+
+std::optional<int> BrightnessPercentOf(std::string_view text) {
+  return WholeNumberIn(text, kDimmestPercent, kBrightestPercent);
+}
+
 // The options followed by a value; those of mfi's own may also have it
 // joined by "=", as in --tcp-port=20091.
 bool TakesAValue(std::string_view option) {
-  for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--listen", "--multicast", "--web",
+  for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--transport", "--listen", "--multicast", "--web",
                                       "--web-clients", "--web-budget", "--stale-after", "-platform", "-display"}) {
     if (option == name) return true;
   }
-  return false;
+  return IsWindowOptionWithAValue(option);
 }
 
 bool IsIpv4Address(const std::string& text) {
@@ -71,16 +80,30 @@ const char* const kUsage =
     "                         (~/.config when XDG_CONFIG_HOME is unset); the folder is created\n"
     "  --tcp-port N           TCP port to listen on (default 20081)\n"
     "  --udp-port N           UDP port to listen on (default 20083)\n"
+    "  --transport tcp|udp    how telemetry comes: over TCP (port 20081) or UDP\n"
+    "                         (port 20083); written into the settings file, which\n"
+    "                         keeps it for the next start (default: the file's, tcp\n"
+    "                         when there is none)\n"
     "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
     "                         127.0.0.1 keeps the display to its own computer)\n"
     "  --multicast GROUP[@INTERFACE]\n"
     "                         also receive UDP sent to the IPv4 multicast GROUP (such as\n"
     "                         239.255.50.83), joined on INTERFACE (a name such as eth0;\n"
-    "                         default: as the routes say); displays on one computer\n"
-    "                         may share the UDP port\n"
-    "  --frameless            no window frame, placed and sized by the settings file\n"
+    "                         default: as the routes say; name it when no route\n"
+    "                         leads to the group); implies --transport udp, and needs\n"
+    "                         no TCP port; displays on one computer may share the UDP\n"
+    "                         port, but a line sent to the computer's own address\n"
+    "                         rather than the group reaches only the one started last\n"
+    "  --frameless            no window frame, placed and sized by the settings file;\n"
+    "                         drag it to move it, its bottom-right corner to resize it\n"
     "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
     "                         as the window system gives it, such as HDMI-1)\n"
+    "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
+    "                         push-buttons (for a display mounted in an MFD frame)\n"
+    "  --brightness PERCENT   start at this brightness, 10 to 100 (default: where it was\n"
+    "                         left); + and - (or Page Up and Page Down) and the last two\n"
+    "                         top push-buttons, over the sun and МФИ, change it by 10;\n"
+    "                         it is kept in FILE.brightness beside the settings FILE\n"
     "  --stale-after SECONDS  mark the page when no whole telemetry line has arrived\n"
     "                         for SECONDS (default: no mark, the last values stay)\n"
     "  --web [ADDRESS:]PORT   also show the display to browsers (tablets, phones) at\n"
@@ -101,6 +124,8 @@ const char* const kUsage =
     "An option's value may also follow it after \"=\", as in --tcp-port=20091.\n"
     "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
     "\n"
+    "Example, telemetry over UDP, as the simulator connectors send it:\n"
+    "  mfi --transport udp\n"
     "Example, a second display beside the first one:\n"
     "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n"
     "Example, a box without a screen that feeds tablets on the network:\n"
@@ -134,6 +159,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     } else if (option.rfind("--fullscreen=", 0) == 0) {
       line.fullScreen = option.substr(std::string_view("--fullscreen=").size());
       if (line.fullScreen->empty()) return UsageError{"--fullscreen= needs a screen name"};
+    } else if (option == "--screen-only") {
+      line.screenOnly = true;
+    } else if (option == "--brightness") {
+      if (!value) return missing();
+      line.brightnessPercent = BrightnessPercentOf(*value);
+      if (!line.brightnessPercent) return UsageError{"--brightness: not a whole percentage from 10 to 100: " + *value};
     } else if (option == "--user-config") {
       line.userConfig = true;
     } else if (option == "--config") {
@@ -146,6 +177,10 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       const std::optional<std::uint16_t> port = PortOf(*value);
       if (!port) return UsageError{option + ": not a port number from 1 to 65535: " + *value};
       (option == "--tcp-port" ? line.tcpPort : line.udpPort) = port;
+    } else if (option == "--transport") {
+      if (!value) return missing();
+      line.transport = TransportNamed(*value);
+      if (!line.transport) return UsageError{"--transport: not tcp or udp: " + *value};
     } else if (option == "--listen") {
       if (!value) return missing();
       line.listenAddress = *value;
@@ -205,10 +240,19 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   }
   if (configGiven && line.userConfig) return UsageError{"--config and --user-config cannot be given together"};
   if (line.listenAddress && line.multicastGroup) return UsageError{"--listen and --multicast cannot be given together"};
+  if (line.multicastGroup) {
+    if (line.transport == Transport::Tcp) {
+      return UsageError{"--multicast receives over UDP: give --transport udp, or leave --transport out"};
+    }
+    line.transport = Transport::Udp;
+  }
   if (line.frameless && line.fullScreen) return UsageError{"--frameless and --fullscreen cannot be given together"};
   if (line.headless && !line.web) return UsageError{"--headless shows nothing without --web"};
   if (line.headless && (line.frameless || line.fullScreen)) {
     return UsageError{"--headless has no window to make --frameless or --fullscreen"};
+  }
+  if (line.headless && (line.screenOnly || line.brightnessPercent)) {
+    return UsageError{"--headless has no window to show --screen-only or at a --brightness"};
   }
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
   if (webBudgetGiven && !line.web) return UsageError{"--web-budget needs --web"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "telemetry/qt/listener.h"
+#include "telemetry/transport.h"
 
 namespace mfi {
 
@@ -27,9 +28,16 @@ struct CommandLine {
   bool userConfig = false;
   std::optional<std::uint16_t> tcpPort;
   std::optional<std::uint16_t> udpPort;
+  // --transport tcp|udp: in place of the settings file's, and written back
+  // into it; --multicast implies udp.
+  std::optional<Transport> transport;
   bool frameless = false;
   // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
   std::optional<std::string> fullScreen;
+  // --screen-only: the window shows the screen inside the bezel, not the bezel.
+  bool screenOnly = false;
+  // --brightness PERCENT: the brightness the window starts at, instead of the one it remembers.
+  std::optional<int> brightnessPercent;
   std::optional<std::string> listenAddress;
   // --multicast GROUP[@INTERFACE]: the UDP listener joins GROUP.
   std::optional<MulticastGroup> multicastGroup;

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -11,11 +13,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
+#include "app/brightness_file.h"
+#include "app/window_frame.h"
 #include "app/window_placement.h"
 #include "project_version.h"
-#include "display/qt/row_bands.h"
 
 namespace mfi {
 namespace {
@@ -68,7 +72,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
               ShowErrorBox(this, kApplicationTitle, message);
             }
           },
-          CloseErrorBoxes),
+          CloseErrorBoxes, options.errorsToStderr ? ErrorReport::Shown::AsALine : ErrorReport::Shown::InABox),
       renderer_(DefaultArtworkDirectories()),
       telemetry_(
           flightState_,
@@ -85,17 +89,28 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
           },
           options.ports, options.listenAddress, options.multicastGroup),
       frames_(renderer_, errorReport_) {
-  if (!options.headless) frames_.addOutput(windowOutput_);
+  if (!options.headless) {
+    if (options.screenOnly) {
+      frames_.addOutput(partOutput_);
+    } else {
+      frames_.addOutput(windowOutput_);
+    }
+  }
   setWindowTitle(FromUtf8(kCaptionName) + ' ' + QString::fromLatin1(kProjectVersion));
   // Every pixel is painted from the picture; nothing needs clearing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  if (!listen(Transport::Tcp, false)) throw StartupFailure("The telemetry port cannot be opened");
+  // A transport chosen on the command line needs no TCP port of its own
+  // meanwhile, so that displays sharing a multicast group start side by side.
+  if (!listen(options.transport.value_or(Transport::Tcp), false)) {
+    throw StartupFailure("The telemetry port cannot be opened");
+  }
   startUp();
 }
 
 void DisplayWindow::startUp() {
   readSettings();
+  readBrightness();
   // Any other word leaves the TCP listener on; the caption shows it as written.
   if (const std::optional<Transport> transport = TransportNamed(transportWord_)) {
     if (!listen(*transport, true)) {
@@ -161,21 +176,29 @@ void DisplayWindow::tellListening() const {
 }
 
 void DisplayWindow::readSettings() {
+  readSettingsFile();
+  if (options_.transport) transportWord_ = SettingsWord(*options_.transport);
+}
+
+void DisplayWindow::readSettingsFile() {
   FileOperations files;
   const SettingsReading reading = ReadSettingsFile(options_.settingsPath, files);
   // Headless, nothing is saved over the file, so nothing needs keeping.
   settingsDamaged_ = reading.damaged && !options_.headless;
   if (!reading.problem.empty()) {
-    const std::string kept = settingsDamaged_ ? ", and the file is kept as " + DamagedFilePath(options_.settingsPath) +
-                                                    " when they are saved"
-                                              : "";
+    std::string kept;
+    if (settingsDamaged_) {
+      const std::optional<std::string> keptAs = DamagedFilePath(options_.settingsPath);
+      kept = keptAs ? ", and the file is kept as " + *keptAs + " when they are saved"
+                    : ", and the file cannot be kept when they are saved: every name for it is taken";
+    }
     std::fprintf(stderr, "mfi: %s; the fallback settings are used%s\n", reading.problem.c_str(), kept.c_str());
   }
   if (const std::optional<Settings>& settings = reading.settings) {
     // A placement that would lose the window is mended; one that can be seen stays.
     const std::vector<QRect> screens = ScreenAreas();
     placedWidth_ = HeldOuterWidth(settings->width, screens);
-    placedAt_ = OnAScreen({settings->left, settings->top, placedWidth_, LockedHeight(placedWidth_)}, screens,
+    placedAt_ = OnAScreen({settings->left, settings->top, placedWidth_, heightForWidth_(placedWidth_)}, screens,
                           PrimaryArea());
     move(placedAt_);
     outerSize_.setWidth(placedWidth_);
@@ -202,14 +225,114 @@ SaveOutcome DisplayWindow::saveSettings() {
   const QPoint at = !placedBySettings && WindowSystemTellsPlace() ? outer.topLeft() : placedAt_;
   const int width = placedBySettings ? placedWidth_ : outer.width();
   FileOperations files;
-  const std::optional<std::string> keepOldAs =
-      settingsDamaged_ ? std::optional(DamagedFilePath(options_.settingsPath)) : std::nullopt;
-  const SaveResult result =
-      WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_}, files, keepOldAs);
+  const SaveResult result = WriteSettingsFile(options_.settingsPath, {at.x(), at.y(), width, page_, transportWord_},
+                                             files, settingsDamaged_);
   if (result.outcome == SaveOutcome::Saved) return result.outcome;
   std::fprintf(stderr, "mfi: %s\n", result.error.c_str());
   if (result.outcome == SaveOutcome::NotCommitted && !options_.errorsToStderr) errorReport_.report(result.error);
   return result.outcome;
+}
+
+void DisplayWindow::readBrightness() {
+  // Headless, nothing is shown to dim.
+  if (options_.headless) return;
+  brightnessPath_ = BrightnessFilePath(options_.settingsPath);
+  FileOperations files;
+  const BrightnessReading reading = ReadBrightnessFile(brightnessPath_, files);
+  if (!reading.problem.empty()) std::fprintf(stderr, "mfi: %s; full brightness is used\n", reading.problem.c_str());
+  rememberedBrightness_ = reading.percent.value_or(kBrightestPercent);
+  view_.setBrightnessPercent(options_.brightnessPercent.value_or(rememberedBrightness_));
+}
+
+void DisplayWindow::saveBrightness() {
+  // A brightness only given on the command line is not remembered: it is
+  // the start of that run alone.
+  if (options_.headless || !brightnessChanged_ || view_.brightnessPercent() == rememberedBrightness_) return;
+  FileOperations files;
+  if (const std::optional<std::string> error = WriteBrightnessFile(brightnessPath_, view_.brightnessPercent(), files)) {
+    std::fprintf(stderr, "mfi: %s\n", error->c_str());
+    return;
+  }
+  rememberedBrightness_ = view_.brightnessPercent();
+}
+
+void DisplayWindow::setBrightness(int percent) {
+  if (percent == view_.brightnessPercent()) return;
+  view_.setBrightnessPercent(percent);
+  brightnessChanged_ = true;
+  update();
+}
+
+bool DisplayWindow::pressBrightnessButton(QPointF windowPoint) {
+  const std::optional<QPointF> at = view_.pictureAt(windowPoint, size());
+  if (!at) return false;
+  const auto within = [&](QPointF centre) {
+    const QPointF offset = *at - centre;
+    return QPointF::dotProduct(offset, offset) <= kButtonReach * kButtonReach;
+  };
+  if (within(kBrighterButton)) {
+    setBrightness(BrighterPercent(view_.brightnessPercent()));
+    return true;
+  }
+  if (within(kDimmerButton)) {
+    setBrightness(DimmerPercent(view_.brightnessPercent()));
+    return true;
+  }
+  return false;
+}
+
+void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_PageUp:
+      setBrightness(BrighterPercent(view_.brightnessPercent()));
+      return;
+    case Qt::Key_Minus:
+    case Qt::Key_PageDown:
+      setBrightness(DimmerPercent(view_.brightnessPercent()));
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void DisplayWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  if (pressBrightnessButton(event->position())) return;
+  // Only a window without a frame is placed by the mouse (a framed one has
+  // its window manager's), and only where a window may place itself.
+  if (!options_.frameless || !WindowSystemTellsPlace()) return;
+  drag_.emplace(DragKindAt(event->position().toPoint(), size()), event->globalPosition().toPoint(), frameGeometry());
+  placedBeforeDrag_ = placedAt_;
+  widthBeforeDrag_ = placedWidth_;
+}
+
+void DisplayWindow::dragTo(QPoint pointer) {
+  // As wide as a width the settings could give.
+  const int widest = HeldOuterWidth(std::numeric_limits<int>::max(), ScreenAreas());
+  const QRect dragged = drag_->frameFor(pointer, heightForWidth_, widest);
+  if (drag_->kind() == DragKind::Move) {
+    move(dragged.topLeft());
+  } else if (dragged.width() != outerSize_.frame().width()) {
+    outerSize_.setWidth(dragged.width());
+    RequestClientHeight(*this, dragged.height());
+  }
+  // Kept at once for the settings, should the window be closed in mid-drag;
+  // a window back where the drag began (or only clicked) keeps the place it had.
+  const bool moved = dragged != drag_->startFrame();
+  placedAt_ = moved ? dragged.topLeft() : placedBeforeDrag_;
+  placedWidth_ = moved ? dragged.width() : widthBeforeDrag_;
+}
+
+void DisplayWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_) dragTo(event->globalPosition().toPoint());
+}
+
+void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (!drag_ || event->button() != Qt::LeftButton) return;
+  dragTo(event->globalPosition().toPoint());
+  drag_.reset();
 }
 
 void DisplayWindow::showPlaced() {
@@ -235,30 +358,18 @@ void DisplayWindow::showPlaced() {
 
 void DisplayWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  // The bars beside a letterboxed picture; frames repaint only the picture.
-  const QRect shownIn = windowOutput_.pictureArea();
-  for (const QRect& bar : event->region().subtracted(shownIn)) painter.fillRect(bar, Qt::black);
   const QImage& picture = frames_.picture();
   if (picture.isNull()) {
-    painter.fillRect(shownIn, palette().window());
+    view_.paintBars(painter, event->region(), size());
+    painter.fillRect(view_.areaIn(size()), palette().window());
     return;
   }
-  // The picture is opaque: copying it is the same as blending it, and cheaper.
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  // Only what changed is stretched, rectangle by rectangle in bands of rows:
-  // a draw clipped to one such rectangle has too few spans for the raster
-  // engine to hand it to its threads, which would cost more than the draw.
-  for (const QRect& part : event->region().intersected(shownIn)) {
-    for (int top = part.top(); top <= part.bottom(); top += kBandRows) {
-      painter.setClipRect(QRect(part.left(), top, part.width(), std::min(kBandRows, part.bottom() + 1 - top)));
-      painter.drawImage(shownIn, picture);
-    }
-  }
+  view_.paint(painter, event->region(), size(), picture);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
+  saveBrightness();
   const SaveOutcome saved = saveSettings();
   closing_ = false;
   // A file that could not be written out keeps the window open for another

@@ -32,6 +32,7 @@ void CloseErrorBoxes() {
 void ErrorReport::report(std::string_view message) {
   if (closed_) return;
   std::string text = WithFullStop(message);
+  if (closedByTheUser_.contains(text)) return;
   // A fault that repeats while its box is open (a socket error on every read,
   // say) is shown once, not stacked.
   if (std::find(waiting_.begin(), waiting_.end(), text) == waiting_.end()) waiting_.push_back(std::move(text));
@@ -41,6 +42,7 @@ void ErrorReport::report(std::string_view message) {
     const std::string next = waiting_.front();
     show_(next);
     if (closed_) break;
+    if (shown_ == Shown::InABox) closedByTheUser_.insert(next);
     waiting_.pop_front();
   }
   open_ = false;

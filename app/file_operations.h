@@ -11,9 +11,13 @@ namespace mfi {
 class FileOperations {
  public:
   virtual ~FileOperations() = default;
+  // Opens without waiting for a writer, so that a pipe cannot hold the caller.
   virtual int openForReading(const char* path);
-  // Creates the file or empties it.
-  virtual int create(const char* path);
+  // Whether the open file is a plain file, not a directory, a device or a pipe.
+  virtual bool isPlainFile(int descriptor);
+  // Creates a file that did not exist: fails with EEXIST when anything,
+  // a link included, has the name already.
+  virtual int createNew(const char* path);
   // The bytes read, 0 at the end; EINTR is retried here.
   virtual std::int64_t read(int descriptor, char* data, std::size_t size);
   virtual std::int64_t write(int descriptor, const char* data, std::size_t size);
@@ -22,6 +26,8 @@ class FileOperations {
   virtual int close(int descriptor);
   // Moves `from` over `to`, replacing it.
   virtual int rename(const char* from, const char* to);
+  // Moves `from` to `to` unless `to` exists, which fails with EEXIST.
+  virtual int moveAside(const char* from, const char* to);
   virtual int remove(const char* path);
   // Whether `path` names something other than a plain file (a directory, a
   // device, a pipe), following links; false when it names nothing.

@@ -58,7 +58,11 @@ void FrameLoop::runFrame() {
   for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
-  if (error) report_.report(*error);
+  if (error) {
+    report_.report(*error);
+  } else {
+    report_.recovered();
+  }
 }
 
 }  // namespace mfi

@@ -6,10 +6,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -65,6 +68,35 @@ QHostAddress WebAddress(const mfi::CommandLine& line) {
   return address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::Any);
 }
 
+// Where browsers find the page: every IPv4 address of this computer's
+// interfaces that are up when the server listens on all of them, this
+// computer's own address last.
+std::vector<QString> PageAddresses(const QHostAddress& listening, std::uint16_t port) {
+  std::vector<QHostAddress> hosts;
+  if (listening != QHostAddress(QHostAddress::Any)) {
+    hosts.push_back(listening);
+  } else {
+    for (const QNetworkInterface& networkInterface : QNetworkInterface::allInterfaces()) {
+      if (!networkInterface.flags().testFlag(QNetworkInterface::IsUp)) continue;
+      if (networkInterface.flags().testFlag(QNetworkInterface::IsLoopBack)) continue;
+      for (const QNetworkAddressEntry& entry : networkInterface.addressEntries()) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) hosts.push_back(entry.ip());
+      }
+    }
+    hosts.push_back(QHostAddress(QHostAddress::LocalHost));
+  }
+  std::vector<QString> pages;
+  for (const QHostAddress& host : hosts) pages.push_back(QStringLiteral("http://%1:%2/").arg(host.toString()).arg(port));
+  return pages;
+}
+
+void TellPageAddresses(const QHostAddress& listening, std::uint16_t port) {
+  for (const QString& page : PageAddresses(listening, port)) {
+    std::printf("mfi: browsers find the display at %s\n", page.toStdString().c_str());
+  }
+  std::fflush(stdout);
+}
+
 std::string ScreenNames() {
   std::string names;
   for (const QScreen* screen : QGuiApplication::screens()) names += (names.empty() ? "" : ", ") + screen->name().toStdString();
@@ -74,6 +106,11 @@ std::string ScreenNames() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGPIPE
+  // Whoever reads stdout may go (mfi | head): a write to it then fails, and
+  // the display goes on and saves its settings as usual.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   // Before any thread exists, so that every thread leaves the signals to the
   // window; watched from the start, so that a request to end is heard even
   // while a start-up error is on the screen.
@@ -125,7 +162,10 @@ int main(int argc, char* argv[]) {
   if (line.udpPort) options.ports[mfi::Transport::Udp] = *line.udpPort;
   options.listenAddress = line.listenAddress;
   options.multicastGroup = line.multicastGroup;
+  options.transport = line.transport;
   options.frameless = line.frameless;
+  options.screenOnly = line.screenOnly;
+  options.brightnessPercent = line.brightnessPercent;
   if (line.fullScreen) {
     options.fullScreenOn = line.fullScreen->empty() ? QGuiApplication::primaryScreen() : ScreenNamed(*line.fullScreen);
     if (options.fullScreenOn == nullptr) {
@@ -163,7 +203,10 @@ int main(int argc, char* argv[]) {
   try {
     window.emplace(options);
     if (endRequested) return EXIT_FAILURE;
-    if (browsers) window->addFrameOutput(*browsers);
+    if (browsers) {
+      window->addFrameOutput(*browsers);
+      TellPageAddresses(WebAddress(line), line.web->port);
+    }
     window->showPlaced();
     return QApplication::exec();
   } catch (const mfi::StartupFailure&) {

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "app/window_frame.h"
-#include "display/frame.h"
 
 namespace mfi {
 
@@ -41,7 +40,7 @@ void OuterSize::lockHeight() {
     widthToReach_.reset();
   }
   // Asked for from the width the window will have, not the one it still has.
-  const int clientHeight = LockedHeight(outerWidth) - extents.top() - extents.bottom();
+  const int clientHeight = heightForWidth_(outerWidth) - extents.top() - extents.bottom();
   if (clientHeight != window_.height()) RequestClientHeight(window_, clientHeight);
 }
 

@@ -9,13 +9,21 @@
 
 #include <optional>
 
+#include "display/frame.h"
+
 class QWidget;
 
 namespace mfi {
 
 class OuterSize {
  public:
-  explicit OuterSize(QWidget& window) : window_(window) {}
+  // The outer height for an outer width.
+  using HeightForWidth = int (*)(int outerWidth);
+
+  // The outer height follows the outer width as `heightForWidth` says: by
+  // default at 1.6 to 1.
+  explicit OuterSize(QWidget& window, HeightForWidth heightForWidth = LockedHeight)
+      : window_(window), heightForWidth_(heightForWidth) {}
 
   // The window's outer frame on the screen, as wide as the width last set
   // until that width is reached.
@@ -37,6 +45,7 @@ class OuterSize {
   static constexpr int kFramesBetweenReads = 30;
 
   QWidget& window_;
+  HeightForWidth heightForWidth_;
   std::optional<int> widthToReach_;
   QMargins extents_;
   std::optional<QRect> extentsReadAt_;

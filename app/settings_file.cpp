@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <charconv>
+#include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -12,8 +14,12 @@
 namespace mfi {
 namespace {
 
-constexpr char kTemporarySuffix[] = ".new";
+constexpr char kTemporaryInfix[] = ".new-";
 constexpr char kDamagedSuffix[] = ".bad";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// As many as the system itself follows before it gives up.
+constexpr int kMostLinksFollowed = 40;
+constexpr int kCreateAttempts = 2;
 constexpr std::size_t kReadChunk = 4096;
 constexpr unsigned char kLastTrimmedCode = 32;
 
@@ -33,13 +39,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 // Follows the text as it is read, to stop reading once nothing more can matter:
-// after a NUL, or once line 5 is complete.
+// after a NUL, a line too long for a setting, or once line 5 is complete.
 class TextEndWatch {
  public:
   void take(std::string_view chunk) {
     for (const char c : chunk) {
       if (c == '\0') ended_ = true;
       if (c == '\r' || (c == '\n' && previous_ != '\r')) ++lineBreaks_;
+      lineLength_ = c == '\r' || c == '\n' ? 0 : lineLength_ + 1;
+      if (lineLength_ > kLongestSettingsLine) ended_ = true;
       previous_ = c;
     }
   }
@@ -48,6 +56,7 @@ class TextEndWatch {
  private:
   bool ended_ = false;
   int lineBreaks_ = 0;
+  std::size_t lineLength_ = 0;
   char previous_ = '\0';
 };
 
@@ -72,6 +81,29 @@ bool WriteAll(FileOperations& files, int descriptor, std::string_view data) {
 }
 
 std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+
+std::string HexadecimalText(std::uint64_t value) {
+  std::array<char, 16> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, 16);
+  return std::string(buffer.data(), result.ptr);
+}
+
+// A name beside `path` that nobody can guess beforehand, so that nothing can
+// be laid in wait under it.
+std::string TemporaryPathBeside(const std::string& path) {
+  std::random_device random;
+  const std::uint64_t unguessable = (std::uint64_t{random()} << 32) ^ random();
+  return path + kTemporaryInfix + HexadecimalText(unguessable);
+}
+
+std::string DamagedFileCandidate(const std::string& savedPath, int number) {
+  return savedPath + kDamagedSuffix + (number == 0 ? "" : "." + DecimalText(number));
+}
+
+bool NameIsTaken(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 struct IntegerText {
   std::optional<std::int32_t> value;
@@ -145,6 +177,7 @@ std::string WhyNotAnInteger(std::string_view line, const IntegerText& read) {
 std::optional<std::int32_t> ParseSettingsInteger(std::string_view line) { return ReadInteger(line).value; }
 
 std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text) {
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   const std::size_t nul = text.find('\0');
   text = text.substr(0, nul);
   const std::vector<std::string_view> lines = SplitLines(text);
@@ -155,18 +188,44 @@ std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text) {
     if (lines.empty()) return SettingsDamage{line, "the file is empty"};
     return SettingsDamage{line, "the file ends before this line; five lines are needed"};
   };
+  const auto tooLong = [&](std::size_t index) {
+    return SettingsDamage{static_cast<int>(index) + 1, "longer than the " + DecimalText(static_cast<std::int32_t>(kLongestSettingsLine)) +
+                                                           " bytes a settings line may hold"};
+  };
   std::array<std::int32_t, kSettingsLineCount - 1> values{};
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i >= lines.size()) return ended(i);
+    if (lines[i].size() > kLongestSettingsLine) return tooLong(i);
     const IntegerText read = ReadInteger(lines[i]);
     if (!read.value) return SettingsDamage{static_cast<int>(i) + 1, WhyNotAnInteger(lines[i], read)};
     values[i] = *read.value;
   }
   if (lines.size() < kSettingsLineCount) return ended(kSettingsLineCount - 1);
+  if (lines[kSettingsLineCount - 1].size() > kLongestSettingsLine) return tooLong(kSettingsLineCount - 1);
   return Settings{values[0], values[1], values[2], values[3], std::string(TrimTrailingControls(lines[4]))};
 }
 
-std::string DamagedFilePath(const std::string& path) { return path + kDamagedSuffix; }
+std::optional<std::string> SavedFilePath(const std::string& path) {
+  std::filesystem::path file(path);
+  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) return file.string();
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (error) return file.string();
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DamagedFilePath(const std::string& path) {
+  const std::optional<std::string> saved = SavedFilePath(path);
+  if (!saved) return std::nullopt;
+  for (int number = 0; number < kMostKeptDamagedFiles; ++number) {
+    std::string candidate = DamagedFileCandidate(*saved, number);
+    if (!NameIsTaken(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
 
 SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files) {
   const int descriptor = files.openForReading(path.c_str());
@@ -174,8 +233,13 @@ SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files)
     if (errno == ENOENT) return {};
     return {std::nullopt, "settings file " + path + " cannot be opened: " + SystemErrorText(errno)};
   }
-  // Only the text up to a NUL or the end of line 5 matters, so a file that
-  // never ends (a device, say) is not read to its end.
+  // A pipe or a device may never end, and holds no text of the user's.
+  if (!files.isPlainFile(descriptor)) {
+    files.close(descriptor);
+    return {std::nullopt, "settings file " + path + " cannot be read: it is not a file"};
+  }
+  // Only the text up to a NUL, a line too long or the end of line 5 matters,
+  // so a huge file is not read to its end.
   std::string text;
   std::array<char, kReadChunk> chunk{};
   TextEndWatch watch;
@@ -207,24 +271,53 @@ std::string FormatSettings(const Settings& settings) {
   return text;
 }
 
-SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files,
-                             const std::optional<std::string>& keepOldAs) {
+namespace {
+
+struct KeptFile {
+  std::string path;  // empty when there was nothing to keep
+  int error = 0;
+};
+
+// Moves the old file to the first free name for a damaged file, never over
+// an older one.
+KeptFile MoveDamagedFileAside(const std::string& savedPath, FileOperations& files) {
+  for (int number = 0; number < kMostKeptDamagedFiles; ++number) {
+    std::string candidate = DamagedFileCandidate(savedPath, number);
+    if (files.moveAside(savedPath.c_str(), candidate.c_str()) == 0) return {std::move(candidate)};
+    if (errno == ENOENT) return {};  // gone meanwhile: nothing to keep
+    if (errno != EEXIST) return {std::move(candidate), errno};
+  }
+  return {DamagedFileCandidate(savedPath, kMostKeptDamagedFiles - 1), EEXIST};
+}
+
+}  // namespace
+
+SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files, bool keepOld) {
+  return WriteWholeFile(path, FormatSettings(settings), files, keepOld);
+}
+
+SaveResult WriteWholeFile(const std::string& path, std::string_view text, FileOperations& files, bool keepOld) {
   const auto failed = [&path](SaveOutcome outcome, int error) {
-    return SaveResult{outcome, "Could not save " + path + ": " + SystemErrorText(error)};
+    return SaveResult{outcome, "Could not save " + path + ": " + SystemErrorText(error), {}};
   };
+  const std::optional<std::string> saved = SavedFilePath(path);
+  if (!saved) return failed(SaveOutcome::NotCommitted, ELOOP);
   // Moved over, a device or a pipe named as the settings file would be
   // replaced by a file (and kept aside as a damaged one first); like a
   // directory, it cannot take the saved file's place.
-  if (files.isOtherThanAFile(path.c_str())) {
-    return SaveResult{SaveOutcome::NotCommitted, "Could not save " + path + ": it is not a file"};
+  if (files.isOtherThanAFile(saved->c_str())) {
+    return SaveResult{SaveOutcome::NotCommitted, "Could not save " + path + ": it is not a file", {}};
   }
-  const std::string temporary = path + kTemporarySuffix;
-  int descriptor = files.create(temporary.c_str());
-  if (descriptor < 0) descriptor = files.create(temporary.c_str());
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < kCreateAttempts && descriptor < 0; ++attempt) {
+    temporary = TemporaryPathBeside(*saved);
+    descriptor = files.createNew(temporary.c_str());
+  }
   if (descriptor < 0) return failed(SaveOutcome::NotCreated, errno);
 
   errno = 0;
-  if (!WriteAll(files, descriptor, FormatSettings(settings))) {
+  if (!WriteAll(files, descriptor, text)) {
     // A write that took nothing without an error is a full disk, too.
     const int error = errno != 0 ? errno : ENOSPC;
     files.close(descriptor);
@@ -235,17 +328,21 @@ SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, 
   int error = 0;
   if (files.sync(descriptor) != 0) error = errno;
   if (files.close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && keepOldAs && files.rename(path.c_str(), keepOldAs->c_str()) != 0 && errno != ENOENT) {
-    const int keepError = errno;
-    files.remove(temporary.c_str());
-    return {SaveOutcome::NotCommitted, "Could not keep " + path + " as " + *keepOldAs + ": " + SystemErrorText(keepError)};
+  KeptFile kept;
+  if (error == 0 && keepOld) {
+    kept = MoveDamagedFileAside(*saved, files);
+    if (kept.error != 0) {
+      files.remove(temporary.c_str());
+      return {SaveOutcome::NotCommitted,
+              "Could not keep " + path + " as " + kept.path + ": " + SystemErrorText(kept.error), {}};
+    }
   }
-  if (error == 0 && files.rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && files.rename(temporary.c_str(), saved->c_str()) != 0) error = errno;
   if (error != 0) {
     files.remove(temporary.c_str());
     return failed(SaveOutcome::NotCommitted, error);
   }
-  return {SaveOutcome::Saved, {}};
+  return {SaveOutcome::Saved, {}, kept.path};
 }
 
 }  // namespace mfi

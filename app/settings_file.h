@@ -15,6 +15,12 @@ namespace mfi {
 
 inline constexpr const char* kSettingsFileName = "config.txt";
 inline constexpr int kSettingsLineCount = 5;
+// Far more than any setting needs; a longer line is not a settings line, and
+// no more of the file than five such lines is ever read.
+inline constexpr std::size_t kLongestSettingsLine = 256;
+// Damaged files kept beside the settings file at most: FILE.bad, then
+// FILE.bad.1 and on, so that a newer damaged file never replaces an older one.
+inline constexpr int kMostKeptDamagedFiles = 100;
 
 // The window's size when the file cannot be used; it is then centred on the screen.
 inline constexpr int kFallbackWidth = 1024;
@@ -44,7 +50,8 @@ struct SettingsDamage {
 };
 
 // The five settings of a file's text, or why the text is not a settings file
-// (fewer than five lines, or one of lines 1 to 4 not an integer). Lines end
+// (fewer than five lines, one of them too long, or one of lines 1 to 4 not an
+// integer). A UTF-8 byte-order mark at the start is passed over; lines end
 // with CR LF, LF or CR; a NUL ends the text; line 5 loses its trailing
 // characters with codes 0 to 32.
 std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text);
@@ -53,8 +60,14 @@ std::variant<Settings, SettingsDamage> ParseSettings(std::string_view text);
 // quotes, bytes other than printable ASCII as \xHH, and cut when long.
 std::string QuotedSettingsText(std::string_view line);
 
-// Where a damaged settings file is kept when the fallback is saved over it.
-std::string DamagedFilePath(const std::string& path);
+// The file that saving `path` replaces: the one it leads to through symbolic
+// links, so that a link keeps leading there. Nothing when the links go round.
+std::optional<std::string> SavedFilePath(const std::string& path);
+
+// Where a damaged settings file would be kept now when the fallback is saved
+// over it: beside the file saved, as FILE.bad, or FILE.bad.1 and on when
+// older ones are kept there. Nothing when none of those names is free.
+std::optional<std::string> DamagedFilePath(const std::string& path);
 
 struct SettingsReading {
   // Nothing when the settings fall back.
@@ -67,7 +80,8 @@ struct SettingsReading {
   bool damaged = false;
 };
 
-// Reads and parses the file.
+// Reads and parses the file; only a plain file is read, never more of it
+// than five lines can take.
 SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files);
 
 // The five lines as written back, each ending with CR LF.
@@ -84,12 +98,20 @@ enum class SaveOutcome {
 struct SaveResult {
   SaveOutcome outcome;
   std::string error;
+  // Where the old file was kept, when it was asked to be.
+  std::string keptAs;
 };
 
-// Writes the settings beside `path` and moves them over it only once every
-// line is written and flushed, so that a failure leaves the old file whole.
-// With `keepOldAs`, the old file is first moved there instead of being lost.
+// Writes the settings into a new file of a name of its own beside the file
+// saved (see SavedFilePath) and moves them over it only once every line is
+// written and flushed, so that a failure leaves the old file whole. With
+// `keepOld`, the old file is first moved aside (see DamagedFilePath) instead
+// of being lost.
 SaveResult WriteSettingsFile(const std::string& path, const Settings& settings, FileOperations& files,
-                             const std::optional<std::string>& keepOldAs = std::nullopt);
+                             bool keepOld = false);
+
+// Saves `text` as the whole of the file at `path` the same way: the files
+// kept beside the settings file are saved as safely as it is.
+SaveResult WriteWholeFile(const std::string& path, std::string_view text, FileOperations& files, bool keepOld = false);
 
 }  // namespace mfi

@@ -20,7 +20,7 @@ test=(
   "${display[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick openbox
   valgrind iproute2
   lua5.1 lua-socket
   dpkg-dev file appstream help2man lintian systemd man-db
@@ -56,6 +56,31 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+# A desktop's automatic updates hold the package manager's lock for minutes
+# after boot: wait for it, as long as this, rather than fail at once.
+readonly lock_wait_seconds=900
+readonly lock_retry_seconds=${DEPS_LOCK_RETRY_SECONDS:-10}
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@"; }
+# Runs apt-get with ARGS, again while another program holds a lock it needs.
+apt_get_waiting() {
+  local waited=0 errors
+  errors=$(mktemp)
+  until apt_get "$@" 2>"$errors"; do
+    if ! grep -q "Could not get lock\|Unable to lock\|is held by process" "$errors" ||
+      [ "$waited" -ge "$lock_wait_seconds" ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    echo "Waiting for the package manager: another program holds its lock ($waited s so far)"
+    sleep "$lock_retry_seconds"
+    waited=$((waited + lock_retry_seconds))
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+}
+
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get_waiting update -qq
+apt_get_waiting install -y -qq --no-install-recommends "${missing[@]}"

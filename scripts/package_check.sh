@@ -6,13 +6,13 @@
 # machine in its programs, the icon as mfi-artgen draws it, mfi-render's
 # picture (identical to the build tree's, so the installed artwork was
 # found), and the display's window under Xvfb, started by its desktop
-# entry's command and closed again.
+# entry's command and closed again. The package is left in BUILD_DIR.
 #   scripts/package_check.sh BUILD_DIR
 set -euo pipefail
 
 readonly kCaption="Зелвар МФИ"
 readonly kArtworkPictures=31
-# The README's cruise state.
+# The cruise state of the README's screenshot (docs/telemetry-line.md's example).
 readonly kLine="6240 742 91.5 4.2 -18.6 0 5.2 1.3 6.4 0.82 6 -10 310 250 300 0.15 760 0 -0.25 0.35 92.3 640 655 2310 1455 246.5 48600 0 0 0 $"
 
 fail() {
@@ -54,9 +54,12 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log") || { cat "$work/cpack.log" >&2; fail "cpack"; }
-deb=$(echo "$work"/package/*.deb)
-[[ -f $deb ]] || fail "cpack made no .deb"
-echo "built $(basename "$deb")"
+built=$(echo "$work"/package/*.deb)
+[[ -f $built ]] || fail "cpack made no .deb"
+# Kept in the build directory, where the user finds it once the check is done.
+deb=$build/$(basename "$built")
+mv -f "$built" "$deb"
+echo "built $deb"
 
 project_version=$(sed -n 's/^project(ZelvarMFI VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 version=$(dpkg-deb --field "$deb" Version)
@@ -74,11 +77,17 @@ root=$work/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/mfi usr/bin/mfi-render usr/bin/mfi-send \
             usr/share/man/man1/mfi.1.gz usr/share/man/man1/mfi-render.1.gz usr/share/man/man1/mfi-send.1.gz \
-            usr/share/doc/zelvar-mfi/changelog.gz \
+            usr/share/doc/zelvar-mfi/changelog.gz usr/share/doc/zelvar-mfi/README.md \
             usr/lib/systemd/system/zelvar-mfi.service usr/share/zelvar-mfi/zelvar-mfi.default \
             usr/share/applications/org.zelvar.mfi.desktop usr/share/metainfo/org.zelvar.mfi.metainfo.xml \
             usr/share/icons/hicolor/256x256/apps/org.zelvar.mfi.png; do
   [[ -f $root/$file ]] || fail "the package has no $file"
+done
+# The manual page's pointer to the documentation leads to it, and so do the README's own links.
+grep -q 'usr/share/doc/zelvar\\-mfi/README.md' <(gzip -dc "$root/usr/share/man/man1/mfi.1.gz") ||
+  fail "man mfi does not point to the packaged README"
+for link in $(grep -o '](docs/[^)#]*' "$root/usr/share/doc/zelvar-mfi/README.md" | sed 's/^](//' | sort -u); do
+  [[ -f $root/usr/share/doc/zelvar-mfi/$link ]] || fail "the packaged README links to $link, which the package lacks"
 done
 grep -q "^ExecStart=/usr/bin/mfi " "$root/usr/lib/systemd/system/zelvar-mfi.service" ||
   fail "the packaged unit does not start /usr/bin/mfi"
@@ -110,3 +119,4 @@ if unshare -rn true 2>/dev/null; then isolate=(unshare -rn env PACKAGE_CHECK_NAM
 caption=$(cat "$work/caption.txt")
 [[ $caption == "$kCaption $version "* ]] || fail "window caption \"$caption\" does not carry the package version $version"
 echo "package check passed: $(basename "$deb"), Depends: $depends"
+echo "the package: $deb"

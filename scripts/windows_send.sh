@@ -76,7 +76,7 @@ zip=$(echo "$work"/package/*.zip)
 [[ -f $zip ]] || fail "cpack made no zip"
 listing=$(unzip -l "$zip")
 echo "$listing"
-for file in mfi-send.exe README.txt connectors/xplane/datarefs.txt connectors/dcs/ZelvarMFI.lua \
+for file in mfi-send.exe README.txt README.md docs/flight-page.png connectors/xplane/datarefs.txt connectors/dcs/ZelvarMFI.lua \
             connectors/flightgear/Protocol/zelvar-mfi.xml; do
   grep -q -F "/$file" <<<"$listing" || fail "the zip has no $file"
 done

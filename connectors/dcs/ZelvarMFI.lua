@@ -5,11 +5,17 @@
 -- this one line to Saved Games\DCS\Scripts\Export.lua (create the file if
 -- there is none; keep every line other tools put there):
 --
---   dofile(lfs.writedir()..[[Scripts\ZelvarMFI\ZelvarMFI.lua]])
+--   pcall(function() dofile(lfs.writedir()..[[Scripts\ZelvarMFI\ZelvarMFI.lua]]) end)
+--
+-- The pcall keeps a missing or broken copy of this script from stopping the
+-- lines after it, other tools' lines among them.
 --
 -- The script never writes Export.lua. It keeps the export hooks other tools
 -- defined before it and calls them from its own, so the tools work together
--- whichever line comes first. It cannot stop or slow the game: its socket
+-- whichever line comes first. A tool loaded after it that defines the hooks
+-- without calling the earlier ones drops this script's: the display then
+-- gets nothing while that tool works. Put this line last, or ask that tool
+-- to chain. It cannot stop or slow the game: its socket
 -- never waits, it reads the aircraft at most `linesPerSecond` times a second
 -- of model time, and every hook's work runs under pcall, a failure being
 -- written once to Saved Games\DCS\Logs\dcs.log.
@@ -62,10 +68,10 @@ local settings = {
   directorDegreesPerUnit = 180 / math.pi,
 }
 
--- Stand-ins for what no export function gives: the radar altitude is the
--- height above the ground (LoGetAltitudeAboveGroundLevel), the spare field
--- is 0; a value a function does not give (no HSI, no engine data, no route)
--- goes as 0.
+-- Stand-ins for what an export function may not give: the radar altitude
+-- is the height above the ground (LoGetAltitudeAboveGroundLevel) where the
+-- radar altimeter gives no number; the spare field is 0; a value a function
+-- does not give (no HSI, no engine data, no route) goes as 0.
 
 -- A second dofile of this script would send every line twice.
 if ZelvarMFIExportLoaded then return end
@@ -89,10 +95,14 @@ end
 -- One entry a place that can fail, so a fault repeated every frame shows
 -- once in dcs.log.
 local reported = {}
+-- The report itself cannot fail: an error's __tostring may raise or give no
+-- string, and the log may refuse the line, and none of that may reach the game.
 local function reportOnce(where, message)
   if reported[where] then return end
   reported[where] = true
-  logWrite("Zelvar MFI: " .. where .. " failed, later failures there are not logged: " .. tostring(message))
+  local told, text = pcall(tostring, message)
+  if not told or type(text) ~= "string" then text = "an error that cannot be told as text" end
+  pcall(logWrite, "Zelvar MFI: " .. where .. " failed, later failures there are not logged: " .. text)
 end
 
 -- The display's line, one value a field, filled in place before each send.
@@ -169,8 +179,19 @@ local function nested(t, key, inner)
   return middle and middle[inner]
 end
 
--- Fills `values` from the export functions; false when no aircraft is flown.
+-- The radar altimeter's height, which sees buildings, where the game gives
+-- it; the height above the ground otherwise.
+local function radarAltitude()
+  local radar = LoGetRadarAltimeter and LoGetRadarAltimeter()
+  if isFinite(radar) then return radar end
+  return LoGetAltitudeAboveGroundLevel()
+end
+
+-- Fills `values` from the export functions; false when no aircraft is flown
+-- (in the menus and as a spectator the game has no own aircraft's data).
 local function readAircraft()
+  local own = LoGetSelfData()
+  if type(own) ~= "table" then return false end
   local altitude = LoGetAltitudeAboveSeaLevel()
   local indicatedAirspeed = LoGetIndicatedAirSpeed()
   local pitch, bank = LoGetADIPitchBankYaw()
@@ -205,9 +226,8 @@ local function readAircraft()
   end
 
   local distance = 0
-  local own = LoGetSelfData()
   local route = LoGetRoute()
-  local position = own and own.Position
+  local position = own.Position
   local waypoint = route and route.goto_point and route.goto_point.world_point
   if position and waypoint then
     local north = numberOr0(waypoint.x) - numberOr0(position.x)
@@ -222,7 +242,7 @@ local function readAircraft()
   v[4] = pitchDegrees
   v[5] = bankDegrees
   v[6] = 0
-  v[7] = numberOr0(LoGetAngleOfAttack()) * kDegreesPerRadian
+  v[7] = numberOr0(LoGetAngleOfAttack())  -- degrees, though the reference list says radians
   v[8] = numberOr0(acceleration and acceleration.y) + s.loadFactorOffset
   v[9] = s.climbSign * numberOr0(LoGetVerticalVelocity())
   v[10] = LoGetMachNumber()
@@ -233,7 +253,7 @@ local function readAircraft()
   v[15] = cardDirection(headingDegrees)
   v[16] = s.slipSign * s.slipScale * numberOr0(LoGetSlipBallPosition())
   v[17] = s.pressureSettingMmHg
-  v[18] = LoGetAltitudeAboveGroundLevel()
+  v[18] = radarAltitude()
   v[19] = s.glideSlopeSign * numberOr0(LoGetGlideDeviation())
   v[20] = s.courseSign * numberOr0(LoGetSideDeviation())
   v[21] = nested(engine, "RPM", "right")

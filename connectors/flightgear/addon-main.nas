@@ -35,6 +35,18 @@ var rpmPercent = func(engine) {
     return number(engine ~ "/rpm", 0) / maxRpm * 100;
 };
 
+# NAV1's magnetic bearing to the station. A VOR's radials are magnetic by
+# the station's own variation, which may differ from the aircraft's by
+# degrees: the station's reciprocal radial is the bearing its course bar and
+# a panel RMI agree with. Without the station, the true bearing made
+# magnetic with the aircraft's variation.
+var stationBearing = func(variation) {
+    var reciprocalRadial = getprop("/instrumentation/nav[0]/radials/reciprocal-radial-deg");
+    if (getprop("/instrumentation/nav[0]/in-range") and reciprocalRadial != nil)
+        return reciprocalRadial;
+    return number("/instrumentation/nav[0]/heading-deg", 0) - variation;
+};
+
 var update = func {
     # The card is turned by the magnetic heading; the needles point at
     # directions on it, counted counter-clockwise as the display wants.
@@ -43,10 +55,7 @@ var update = func {
     # The ADF gives its bearing from the nose, clockwise.
     var adfFromNose = number("/instrumentation/adf/indicated-bearing-deg", 0);
     setprop("/zelvar-mfi/adf-card-deg", wrap360(360 - (heading + adfFromNose)));
-    # NAV1 gives the true bearing to the station; made magnetic with the
-    # same variation as the heading (a VOR's radials use the station's own).
-    var navTrue = number("/instrumentation/nav[0]/heading-deg", 0);
-    setprop("/zelvar-mfi/rmi-card-deg", wrap360(360 - (navTrue - variation)));
+    setprop("/zelvar-mfi/rmi-card-deg", wrap360(360 - stationBearing(variation)));
 
     var engines = gaugeEngines();
     setprop("/zelvar-mfi/engine-rpm-left-percent", rpmPercent(engines[0]));

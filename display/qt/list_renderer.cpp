@@ -100,28 +100,45 @@ void ListRenderer::drawWhole(const DrawList& list) {
   painter_->end();
 }
 
-std::vector<ListRenderer::Footprint> ListRenderer::footprintsOf(const DrawList& list, bool& whole) {
-  std::vector<Footprint> footprints;
-  footprints.reserve(list.ops.size());
-  whole = !lastDrawn_;
+bool ListRenderer::placeChanges(const DrawList& list) {
+  bool whole = !lastDrawn_;
+  const std::size_t lastSize = lastDrawn_ ? footprints_.size() : 0;
+  if (!lastDrawn_) footprints_.clear();
+  before_.assign(std::max(list.ops.size(), lastSize), Before{});
   for (std::size_t index = 0; index < list.ops.size(); ++index) {
     const DrawOp& op = list.ops[index];
-    if (lastDrawn_ && index < last_.ops.size() && last_.ops[index] == op) {
-      Footprint& same = footprints.emplace_back(lastFootprints_[index]);
-      same.unchanged = true;
+    if (index < lastSize && last_.ops[index] == op) {
+      footprints_[index].unchanged = true;
       continue;
     }
     if (reachesEverything(op)) whole = true;
-    footprints.push_back(footprintOf(op));
+    Footprint placed = footprintOf(op);
+    if (index < lastSize) {
+      before_[index] = {true, footprints_[index].area, footprints_[index].opaque.boundingRect()};
+      footprints_[index] = std::move(placed);
+    } else {
+      footprints_.push_back(std::move(placed));
+    }
   }
-  return footprints;
+  for (std::size_t index = list.ops.size(); index < lastSize; ++index) {
+    before_[index] = {true, footprints_[index].area, footprints_[index].opaque.boundingRect()};
+  }
+  footprints_.resize(list.ops.size());
+  lastSize_ = lastSize;
+  return whole;
 }
 
 QRegion ListRenderer::drawChanges(const DrawList& list) {
   if (!painter_->hasSurface() || list.error()) return {};
   texts_.startFrame();
-  bool whole = false;
-  footprints_ = footprintsOf(list, whole);
+  // The footprints are those of neither list once a placement fails.
+  bool whole = true;
+  try {
+    whole = placeChanges(list);
+  } catch (...) {
+    lastDrawn_ = false;
+    throw;
+  }
   const std::vector<QRect> rects = whole ? std::vector<QRect>() : changedRects(list);
   // Until the redraw has ended, the surface shows neither list.
   lastDrawn_ = false;
@@ -143,25 +160,23 @@ QRegion ListRenderer::drawChanges(const DrawList& list) {
     painter_->end();
   }
   last_ = list;
-  std::swap(lastFootprints_, footprints_);
   lastDrawn_ = true;
   return drawn;
 }
 
 std::vector<QRect> ListRenderer::changedRects(const DrawList& list) const {
   const std::vector<Footprint>& now = footprints_;
-  const std::vector<Footprint>& before = lastFootprints_;
   const auto firstChange = std::find_if(now.begin(), now.end(), [](const Footprint& f) { return !f.unchanged; });
   const std::size_t first = static_cast<std::size_t>(firstChange - now.begin());
-  if (first == now.size() && now.size() == before.size()) return {};
+  if (first == now.size() && now.size() == lastSize_) return {};
 
   // What changed, less what an unchanged opaque picture drawn after it hides.
   std::vector<QRect> rects;
-  for (std::size_t k = first; k < std::max(now.size(), before.size()); ++k) {
+  for (std::size_t k = first; k < before_.size(); ++k) {
     if (k < now.size() && now[k].unchanged) continue;
     QRegion seen;
     if (k < now.size()) seen += now[k].area;
-    if (k < before.size()) seen += before[k].area;
+    if (before_[k].listed) seen += before_[k].area;
     for (std::size_t later = k + 1; later < now.size() && !seen.isEmpty(); ++later) {
       const Footprint& cover = now[later];
       if (cover.unchanged && cover.opaque.boundingRect().intersects(seen.boundingRect())) seen -= cover.opaque;
@@ -171,7 +186,7 @@ std::vector<QRect> ListRenderer::changedRects(const DrawList& list) const {
     // it fills now and did not, or the other way round: a moving edge, not
     // the whole sector (a gauge's bar grows by a few pixels).
     const SectorOp* sectorNow = k < now.size() ? std::get_if<SectorOp>(&list.ops[k]) : nullptr;
-    const SectorOp* sectorBefore = k < before.size() ? std::get_if<SectorOp>(&last_.ops[k]) : nullptr;
+    const SectorOp* sectorBefore = before_[k].listed ? std::get_if<SectorOp>(&last_.ops[k]) : nullptr;
     if (sectorNow != nullptr && sectorBefore != nullptr && sectorNow->colour == sectorBefore->colour) {
       const QRect differ = SectorsDiffer(*sectorBefore, *sectorNow, seen);
       if (!differ.isEmpty()) rects.push_back(differ);
@@ -220,14 +235,13 @@ QRect ListRenderer::shownRect(const DrawList& list, std::size_t index) const {
 
 void ListRenderer::forgetStaleShownRects() {
   std::vector<Footprint>& now = footprints_;
-  const std::vector<Footprint>& before = lastFootprints_;
   // A changed operation with an opaque part, in either list, may now hide or
   // show what lies under it, drawn before it.
-  for (std::size_t cover = 0; cover < std::max(now.size(), before.size()); ++cover) {
+  for (std::size_t cover = 0; cover < before_.size(); ++cover) {
     if (cover < now.size() && now[cover].unchanged) continue;
     QRect reach;
     if (cover < now.size()) reach |= now[cover].opaque.boundingRect();
-    if (cover < before.size()) reach |= before[cover].opaque.boundingRect();
+    if (before_[cover].listed) reach |= before_[cover].opaqueBounds;
     if (reach.isEmpty()) continue;
     for (std::size_t k = 0; k < std::min(cover, now.size()); ++k) {
       if (now[k].shown && now[k].area.intersects(reach)) now[k].shown.reset();

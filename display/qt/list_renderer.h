@@ -79,10 +79,19 @@ class ListRenderer {
     std::optional<QPolygonF> sectorOutline;
   };
 
+  // What a changed operation's index held in the last list.
+  struct Before {
+    bool listed = false;  // the last list had an operation there, which differs
+    QRect area;
+    QRect opaqueBounds;
+  };
+
   Footprint footprintOf(const DrawOp& op);
-  // Each operation's footprint; `whole` is set when an operation that
-  // reaches every pixel after it changed.
-  std::vector<Footprint> footprintsOf(const DrawList& list, bool& whole);
+  // Places each operation that differs from the last list's at its index;
+  // the others keep their footprints. Whether the whole list must be drawn:
+  // an operation that reaches every pixel after it changed, or the surface
+  // shows no last list.
+  bool placeChanges(const DrawList& list);
   void draw(const DrawOp& op, const Footprint& footprint);
   // Where this list's picture can differ from the last: rectangles apart
   // from one another, each holding whole every picture drawn whole that it
@@ -104,10 +113,12 @@ class ListRenderer {
   TextStyles texts_;
   std::unique_ptr<SurfacePainter> painter_;
   bool smoothing_ = false;
-  // The list the surface shows, when lastDrawn_, and this one's footprints.
+  // The list the surface shows, when lastDrawn_, and the footprints of the
+  // list being drawn (of the last one, between lists).
   DrawList last_;
-  std::vector<Footprint> lastFootprints_;
   std::vector<Footprint> footprints_;
+  std::vector<Before> before_;
+  std::size_t lastSize_ = 0;
   bool lastDrawn_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The listeners' error texts, worded as the display has always reported them.
+// The listeners' error texts: on Windows worded as the display has always
+// reported them, elsewhere as the system's own tools say them.
 
 #include <QString>
 
@@ -7,8 +8,13 @@
 
 namespace mfi {
 
-// "Windows socket error: <system text> (<code>), on API '<api>'"
-std::string SocketErrorText(const QString& systemText, int code, const char* api);
+// "Windows socket error: <system text> (<code>), on API '<api>'" on Windows;
+// elsewhere "<api>: <the system's text for the code>", as perror says it.
+// `qtText` stands for the system's text when the code is lost (0).
+std::string SocketErrorText(const QString& qtText, int code, const char* api);
+
+// The system's text for an error code; `qtText` when the code is lost (0).
+std::string SystemErrorText(const QString& qtText, int code);
 
 // "Asynchronous socket error <code>"
 std::string AsynchronousSocketErrorText(int code);

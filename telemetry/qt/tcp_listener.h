@@ -25,8 +25,7 @@ class TcpListener : public QObject, public Listener {
   ~TcpListener() override;
 
   // Switching on binds all IPv4 interfaces with a backlog of 5; a failure is
-  // reported ("Windows socket error: %s (%d), on API 'bind'") and returns
-  // false. Switching off closes the listening socket and every connection.
+  // reported (see SocketErrorText) and returns false. Switching off closes the listening socket and every connection.
   // Switching to the state it is in does nothing.
   bool setActive(bool active) override;
   bool isActive() const override;

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 #include "telemetry/qt/socket_error_text.h"
@@ -95,12 +96,23 @@ QUdpSocket* UdpListener::Impl::bind() {
   };
   const QHostAddress groupAddress(QString::fromStdString(group->address));
   if (group->interfaceName.empty()) {
-    if (!socket->joinMulticastGroup(groupAddress)) return refuse(socket->errorString().toStdString());
-    return socket;
+    errno = 0;
+    if (socket->joinMulticastGroup(groupAddress)) return socket;
+    // Qt tells this one as an unknown error; the system's code says what it is.
+    const int code = errno;
+    std::string reason = SystemErrorText(socket->errorString(), code);
+    if (code == ENODEV) {
+      reason += "; no network route leads to the group: name the interface to join it on, as in --multicast " +
+                group->address + "@eth0, or add a route for 224.0.0.0/4";
+    }
+    return refuse(reason);
   }
   const QNetworkInterface networkInterface = QNetworkInterface::interfaceFromName(QString::fromStdString(group->interfaceName));
   if (!networkInterface.isValid()) return refuse("no network interface named " + group->interfaceName);
-  if (!socket->joinMulticastGroup(groupAddress, networkInterface)) return refuse(socket->errorString().toStdString());
+  errno = 0;
+  if (!socket->joinMulticastGroup(groupAddress, networkInterface)) {
+    return refuse(SystemErrorText(socket->errorString(), errno));
+  }
   return socket;
 }
 

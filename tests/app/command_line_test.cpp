@@ -41,6 +41,28 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_TRUE(Accepted({"--version"}).version);
 }
 
+TEST(CommandLine, TakesTheWindowsScreenAloneAndItsBrightness) {
+  EXPECT_FALSE(Accepted({}).screenOnly);
+  EXPECT_EQ(Accepted({}).brightnessPercent, std::nullopt);
+  EXPECT_TRUE(Accepted({"--screen-only", "--frameless"}).screenOnly);
+  EXPECT_TRUE(Accepted({"--screen-only", "--fullscreen=HDMI-1"}).screenOnly);
+  EXPECT_EQ(Accepted({"--brightness", "30"}).brightnessPercent, 30);
+  EXPECT_EQ(Accepted({"--brightness=10"}).brightnessPercent, 10);
+  EXPECT_EQ(Accepted({"--brightness", "100"}).brightnessPercent, 100);
+  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+           {"--brightness"}, {"--brightness", "9"}, {"--brightness", "101"}, {"--brightness", "0"},
+           {"--brightness", "-30"}, {"--brightness", "30%"}, {"--brightness", "30.5"}, {"--brightness", ""},
+           {"--brightness", "99999999999"}, {"--headless", "--web", "8080", "--screen-only"},
+           {"--headless", "--web", "8080", "--brightness", "50"}}) {
+    const auto parsed = ParseCommandLine(refused);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << refused.back();
+    EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
+  }
+  for (const char* option : {"--screen-only", "--brightness PERCENT"}) {
+    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
   const std::vector<std::vector<std::string>> refused = {
       {"--colour"},           {"config.txt"},          {"-x"},
@@ -79,6 +101,25 @@ TEST(CommandLine, MulticastTakesAGroupAndMaybeAnInterface) {
   for (const std::vector<std::string>& arguments : refused) {
     EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.back();
   }
+}
+
+TEST(CommandLine, TransportIsTcpOrUdpAndMulticastImpliesUdp) {
+  EXPECT_EQ(Accepted({}).transport, std::nullopt);
+  EXPECT_EQ(Accepted({"--transport", "tcp"}).transport, Transport::Tcp);
+  EXPECT_EQ(Accepted({"--transport=udp"}).transport, Transport::Udp);
+  EXPECT_EQ(Accepted({"--multicast", "239.255.50.83"}).transport, Transport::Udp);
+  EXPECT_EQ(Accepted({"--multicast", "239.255.50.83", "--transport", "udp"}).transport, Transport::Udp);
+  const std::vector<std::vector<std::string>> refused = {
+      {"--transport"}, {"--transport", "UDP"}, {"--transport", "quic"}, {"--transport", "udp "},
+      {"--multicast", "239.255.50.83", "--transport", "tcp"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine(arguments))) << arguments.back();
+  }
+  const auto tcpMulticast = ParseCommandLine({"--transport", "tcp", "--multicast", "239.255.50.83"});
+  ASSERT_TRUE(std::holds_alternative<UsageError>(tcpMulticast));
+  EXPECT_EQ(std::get<UsageError>(tcpMulticast).message,
+            "--multicast receives over UDP: give --transport udp, or leave --transport out");
 }
 
 TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {

@@ -48,6 +48,37 @@ TEST(ErrorReport, ErrorsRaisedWhileABoxIsOpenFollowItOnceEach) {
   EXPECT_FALSE(report.isOpen());
 }
 
+// A value held in the flight state fails every frame: the box the user
+// closed must not come straight back, or the display is held by whoever
+// sent the value.
+TEST(ErrorReport, ABoxTheUserClosedStaysClosedUntilTheFaultIsOver) {
+  std::vector<std::string> shown;
+  ErrorReport report([&](const std::string& message) { shown.push_back(message); });
+  report.report("Floating point overflow");
+  for (int frame = 0; frame < 30; ++frame) report.report("Floating point overflow");
+  EXPECT_EQ(shown, std::vector<std::string>{"Floating point overflow."});
+  EXPECT_FALSE(report.isOpen());
+  // Another fault has a box of its own.
+  report.report("Range check error");
+  report.report("Range check error");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Floating point overflow.", "Range check error."}));
+  report.recovered();
+  report.report("Floating point overflow");
+  report.report("Floating point overflow");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Floating point overflow.", "Range check error.",
+                                             "Floating point overflow."}));
+}
+
+// Printed, a message limits its own repeats; the report passes each on.
+TEST(ErrorReport, ALineMayComeAgainAtOnce) {
+  std::vector<std::string> shown;
+  ErrorReport report([&](const std::string& message) { shown.push_back(message); }, {},
+                     ErrorReport::Shown::AsALine);
+  report.report("Floating point overflow");
+  report.report("Floating point overflow");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Floating point overflow.", "Floating point overflow."}));
+}
+
 // A request to end the program while a box is open, with more waiting.
 TEST(ErrorReport, ClosingAllEndsTheOpenBoxAndShowsNoOther) {
   std::vector<std::string> shown;

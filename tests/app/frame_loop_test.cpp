@@ -121,6 +121,23 @@ TEST_F(FrameLoopTest, NoFrameRunsWhileTheErrorBoxIsOpen) {
   EXPECT_EQ(reported.size(), 1u);
 }
 
+// Frames go on failing quietly behind the closed box while the bad value
+// stays, with the last good picture shown; one good frame, and the next
+// failure has its box again.
+TEST_F(FrameLoopTest, AClosedBoxComesBackOnlyAfterAFrameHasSucceeded) {
+  loop.runFrame();
+  const QImage good = loop.picture().copy();
+  state.Flaps = 1e300;
+  for (int frame = 0; frame < 10; ++frame) loop.runFrame();
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(loop.picture(), good);
+  state.Flaps = 0.5;
+  loop.runFrame();
+  state.Flaps = 1e300;
+  loop.runFrame();
+  EXPECT_EQ(reported.size(), 2u);
+}
+
 // An output that keeps what each frame told it.
 struct RecordedFrames : FrameOutput {
   void show(const FinishedFrame& frame) override {

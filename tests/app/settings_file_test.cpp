@@ -68,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NegativeLeftAndTop", "-100\r\n-50\r\n800\r\n1\r\ntcp\r\n", Settings{-100, -50, 800, 1, "tcp"}},
         SettingsCase{"Hexadecimal", "$1F\r\n0x1F\r\n$400\r\n1\r\ntcp\r\n", Settings{31, 31, 1024, 1, "tcp"}},
         SettingsCase{"NulEndsTheTextInLineFive", "100\r\n50\r\n800\r\n1\r\nudp\0tcp\r\n"s, kUdpWindow},
-        SettingsCase{"NulEndsTheTextBeforeLineFive", "100\r\n50\r\n800\r\n1\0\r\nudp\r\n"s, std::nullopt, 5}),
+        SettingsCase{"NulEndsTheTextBeforeLineFive", "100\r\n50\r\n800\r\n1\0\r\nudp\r\n"s, std::nullopt, 5},
+        // As an editor on Windows may save it.
+        SettingsCase{"ByteOrderMark", "\xEF\xBB\xBF" "100\r\n50\r\n800\r\n1\r\nudp\r\n", kUdpWindow},
+        SettingsCase{"ByteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF" "100\r\n50\r\n800\r\n1\r\nudp\r\n",
+                     std::nullopt, 1},
+        SettingsCase{"ByteOrderMarkInLineTwo", "100\r\n\xEF\xBB\xBF" "50\r\n800\r\n1\r\nudp\r\n", std::nullopt, 2},
+        SettingsCase{"LongestLineFive", "100\r\n50\r\n800\r\n1\r\n" + std::string(256, 'u') + "\r\n",
+                     Settings{100, 50, 800, 1, std::string(256, 'u')}},
+        SettingsCase{"LineFiveTooLong", "100\r\n50\r\n800\r\n1\r\n" + std::string(257, 'u') + "\r\n",
+                     std::nullopt, 5},
+        SettingsCase{"LeadingZerosPastTheLongestLine", "100\r\n" + std::string(300, '0') + "50\r\n800\r\n1\r\nudp\r\n",
+                     std::nullopt, 2}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 struct DamageCase {
@@ -92,6 +103,7 @@ TEST(SettingsText, SaysWhyTheTextIsNotASettingsFile) {
       {"\x89PNG\x1b[2J\r\n"s, {1, "\"\\x89PNG\\x1B[2J\" is not a whole number"}},
       {"100\0\r\n"s, {2, "a NUL character ends the text before this line"}},
       {std::string(50, '7') + "x\r\n", {1, "\"" + std::string(40, '7') + "\"... is not a whole number"}},
+      {std::string(1000, '7'), {1, "longer than the 256 bytes a settings line may hold"}},
   };
   for (const DamageCase& c : cases) {
     const std::variant<Settings, SettingsDamage> parsed = ParseSettings(c.text);
@@ -207,9 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt, ", line 3: \"200.5\" is not a whole number", true},
         ReadingCase{"Binary", [](const std::string& p) { WriteBytes(p, "\x89PNG\r\n\x1a\n\0\0"s); }, std::nullopt,
                     ", line 1: \"\\x89PNG\" is not a whole number", true},
+        ReadingCase{"ByteOrderMark",
+                    [](const std::string& p) { WriteBytes(p, "\xEF\xBB\xBF" "100\r\n50\r\n800\r\n1\r\nudp\r\n"); },
+                    kUdpWindow, "", false},
+        ReadingCase{"OneHugeLine", [](const std::string& p) { WriteBytes(p, std::string(1 << 20, '7')); }, std::nullopt,
+                    ", line 1: longer than the 256 bytes", true},
         // Not the user's text: nothing of it is kept.
         ReadingCase{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, std::nullopt,
-                    "cannot be read: Is a directory", false}),
+                    "cannot be read: it is not a file", false},
+        // Opening it for reading would wait for a writer, for ever.
+        ReadingCase{"Pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, std::nullopt,
+                    "cannot be read: it is not a file", false},
+        ReadingCase{"LinkToADevice", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                    std::nullopt, "cannot be read: it is not a file", false},
+        ReadingCase{"LinksInACircle", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+                    std::nullopt, "cannot be opened: Too many levels of symbolic links", false}),
     [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ReadsTheFileAndStopsAtAnEndlessOne) {
@@ -218,19 +242,127 @@ TEST_F(SettingsFile, ReadsTheFileAndStopsAtAnEndlessOne) {
   EXPECT_EQ(ReadSettingsFile("/dev/zero", files_).settings, std::nullopt);
 }
 
+// The real calls, counting the bytes read.
+class CountingFiles : public FileOperations {
+ public:
+  std::int64_t read(int descriptor, char* data, std::size_t size) override {
+    const std::int64_t count = FileOperations::read(descriptor, data, size);
+    if (count > 0) bytesRead += count;
+    return count;
+  }
+  std::int64_t bytesRead = 0;
+};
+
+TEST_F(SettingsFile, ReadsNoMoreOfAHugeFileThanFiveLinesCanHold) {
+  CountingFiles files;
+  for (const std::string& huge : {std::string(4 << 20, '7'), std::string(4 << 20, '\r'),
+                                  "1\r\n2\r\n3\r\n1\r\n" + std::string(4 << 20, 'u')}) {
+    writeFile(huge);
+    files.bytesRead = 0;
+    const SettingsReading reading = ReadSettingsFile(path_, files);
+    EXPECT_TRUE(reading.damaged) << reading.problem;
+    // A read or two of the reader's chunks, not the file.
+    EXPECT_LE(files.bytesRead, 8192) << reading.problem;
+  }
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(SettingsFile, KeepsTheOldFileBesideWhenAsked) {
   const std::string damaged = "100\r\n50\r\n200.5\r\n1\r\nudp\r\nthe user's notes\r\n";
   writeFile(damaged);
-  const std::string kept = DamagedFilePath(path_);
-  EXPECT_EQ(kept, path_ + ".bad");
-  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, kept).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(DamagedFilePath(path_), path_ + ".bad");
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files_, true);
+  EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+  EXPECT_EQ(result.keptAs, path_ + ".bad");
   EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
-  std::ifstream in(kept, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
+  EXPECT_EQ(ReadWhole(path_ + ".bad"), damaged);
   // Gone meanwhile: there is nothing to keep, and the save goes on.
   std::filesystem::remove(path_);
-  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, kept).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, true).outcome, SaveOutcome::Saved);
   EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+}
+
+TEST_F(SettingsFile, ANewerDamagedFileNeverReplacesAnOlderOne) {
+  const std::string names[] = {path_ + ".bad", path_ + ".bad.1", path_ + ".bad.2"};
+  for (int i = 0; i < 3; ++i) {
+    writeFile("damaged " + std::to_string(i) + "\r\n");
+    EXPECT_EQ(DamagedFilePath(path_), names[i]);
+    const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files_, true);
+    ASSERT_EQ(result.outcome, SaveOutcome::Saved) << result.error;
+    EXPECT_EQ(result.keptAs, names[i]);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWhole(names[i]), "damaged " + std::to_string(i) + "\r\n");
+  // Even a link lying where the next one would go is passed over, not written through.
+  const std::string elsewhere = (directory_ / "elsewhere").string();
+  std::filesystem::create_symlink(elsewhere, path_ + ".bad.3");
+  writeFile("damaged 3\r\n");
+  EXPECT_EQ(WriteSettingsFile(path_, kUdpWindow, files_, true).keptAs, path_ + ".bad.4");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+  EXPECT_EQ(ReadWhole(path_ + ".bad.4"), "damaged 3\r\n");
+}
+
+TEST_F(SettingsFile, ADamagedFileIsNotLostWhenEveryNameForItIsTaken) {
+  std::ofstream(path_ + ".bad") << "oldest";
+  for (int i = 1; i < kMostKeptDamagedFiles; ++i) std::ofstream(path_ + ".bad." + std::to_string(i)) << i;
+  writeFile("damaged\r\n");
+  EXPECT_EQ(DamagedFilePath(path_), std::nullopt);
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files_, true);
+  EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted);
+  EXPECT_EQ(result.error, "Could not keep " + path_ + " as " + path_ + ".bad.99: File exists");
+  EXPECT_EQ(readFile(), "damaged\r\n");
+  EXPECT_EQ(ReadWhole(path_ + ".bad"), "oldest");
+  EXPECT_EQ(ReadWhole(path_ + ".bad.99"), "99");
+}
+
+// Someone who may write into the folder lays a link where a save would
+// once have put its temporary file.
+TEST_F(SettingsFile, ALinkLaidBesideTheFileIsNeverWrittenThrough) {
+  const std::string victim = (directory_ / "victim").string();
+  std::ofstream(victim) << "precious";
+  std::filesystem::create_symlink(victim, path_ + ".new");
+  writeFile("7\r\n8\r\n900\r\n1\r\ntcp\r\n");
+  ASSERT_EQ(WriteSettingsFile(path_, kUdpWindow, files_).outcome, SaveOutcome::Saved);
+  EXPECT_EQ(ReadWhole(victim), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(path_));
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+  // The new file is made only where nothing has the name, a link included.
+  errno = 0;
+  EXPECT_EQ(files_.createNew((path_ + ".new").c_str()), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadWhole(victim), "precious");
+}
+
+// A settings file kept elsewhere (a folder of the user's own files, say) and
+// linked to stays linked: the file it leads to is the one replaced.
+TEST_F(SettingsFile, ALinkedSettingsFileStaysALinkToTheFileSaved) {
+  const std::filesystem::path kept = directory_ / "dotfiles";
+  std::filesystem::create_directory(kept);
+  std::ofstream(kept / "mfi.txt", std::ios::binary) << "100\r\n50\r\n200.5\r\n1\r\nudp\r\n";
+  std::filesystem::create_symlink("link-two", path_);
+  std::filesystem::create_symlink("dotfiles/mfi.txt", directory_ / "link-two");
+  EXPECT_EQ(SavedFilePath(path_), (kept / "mfi.txt").string());
+  EXPECT_EQ(DamagedFilePath(path_), (kept / "mfi.txt.bad").string());
+
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files_, true);
+  ASSERT_EQ(result.outcome, SaveOutcome::Saved) << result.error;
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_TRUE(std::filesystem::is_symlink(directory_ / "link-two"));
+  EXPECT_EQ(readFile(), "100\r\n50\r\n800\r\n1\r\nudp\r\n");
+  EXPECT_EQ(result.keptAs, (kept / "mfi.txt.bad").string());
+  EXPECT_EQ(ReadWhole(result.keptAs), "100\r\n50\r\n200.5\r\n1\r\nudp\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(SettingsFile, LinksInACircleAreNotSaved) {
+  std::filesystem::create_symlink(kSettingsFileName, path_);
+  EXPECT_EQ(SavedFilePath(path_), std::nullopt);
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files_);
+  EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted);
+  EXPECT_EQ(result.error, "Could not save " + path_ + ": Too many levels of symbolic links");
 }
 
 TEST_F(SettingsFile, WhatIsNotAFileIsNeitherReplacedNorKept) {
@@ -239,10 +371,10 @@ TEST_F(SettingsFile, WhatIsNotAFileIsNeitherReplacedNorKept) {
   const std::string directory = path_ + ".directory";
   std::filesystem::create_directory(directory);
   for (const std::string& notAFile : {pipe, directory}) {
-    const SaveResult result = WriteSettingsFile(notAFile, kUdpWindow, files_, DamagedFilePath(notAFile));
+    const SaveResult result = WriteSettingsFile(notAFile, kUdpWindow, files_, true);
     EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted) << notAFile;
     EXPECT_EQ(result.error, "Could not save " + notAFile + ": it is not a file");
-    EXPECT_FALSE(std::filesystem::exists(DamagedFilePath(notAFile))) << notAFile;
+    EXPECT_FALSE(std::filesystem::exists(notAFile + ".bad")) << notAFile;
   }
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_TRUE(std::filesystem::is_directory(directory));
@@ -265,11 +397,12 @@ class FailingFiles : public FileOperations {
   bool failSync = false;
   bool failClose = false;
   bool failRename = false;
+  bool failMoveAside = false;
   int creates = 0;
 
-  int create(const char* path) override {
+  int createNew(const char* path) override {
     if (++creates <= failedCreates) return fail(ENOSPC);
-    return FileOperations::create(path);
+    return FileOperations::createNew(path);
   }
   std::int64_t write(int descriptor, const char* data, std::size_t size) override {
     if (!shortWriteThenFail) return FileOperations::write(descriptor, data, size);
@@ -284,6 +417,9 @@ class FailingFiles : public FileOperations {
   }
   int rename(const char* from, const char* to) override {
     return failRename ? fail(EACCES) : FileOperations::rename(from, to);
+  }
+  int moveAside(const char* from, const char* to) override {
+    return failMoveAside ? fail(EACCES) : FileOperations::moveAside(from, to);
   }
 
  private:
@@ -337,8 +473,8 @@ TEST_F(SettingsFile, AnOldFileThatCannotBeKeptIsNotOverwritten) {
   const std::string damaged = "100\r\n50\r\n200.5\r\n1\r\nudp\r\n";
   writeFile(damaged);
   FailingFiles files;
-  files.failRename = true;
-  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files, DamagedFilePath(path_));
+  files.failMoveAside = true;
+  const SaveResult result = WriteSettingsFile(path_, kUdpWindow, files, true);
   EXPECT_EQ(result.outcome, SaveOutcome::NotCommitted);
   EXPECT_EQ(result.error, "Could not keep " + path_ + " as " + path_ + ".bad: Permission denied");
   EXPECT_EQ(readFile(), damaged);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -13,6 +15,9 @@
 #include "display/frame.h"
 #include "display/page_context.h"
 #include "telemetry/flight_state.h"
+#include "telemetry/telemetry_parser.h"
+#include "tools/send/arrival_log.h"
+#include "tools/send/demo_flight.h"
 
 namespace mfi::test {
 namespace {
@@ -160,6 +165,42 @@ TEST(PartialRedraw, EveryFrameEqualsAWholeRedraw) {
       partial.state = whole.state;
     }
   }
+}
+
+// Every frame of a stretch of a flight drawn both ways, 30 frames a second:
+// the surfaces agree in every pixel after each one.
+template <typename StateAt>
+::testing::AssertionResult flownAlike(double fromSecond, double toSecond, StateAt stateAt) {
+  Display whole(false);
+  Display partial(true);
+  constexpr double kFramesPerSecond = 30;
+  for (int frame = 0; frame / kFramesPerSecond < toSecond - fromSecond; ++frame) {
+    const double second = fromSecond + frame / kFramesPerSecond;
+    stateAt(second, whole.state);
+    partial.state = whole.state;
+    if (whole.frame() != partial.frame()) return ::testing::AssertionFailure() << "errors differ at " << second << " s";
+    ::testing::AssertionResult same = samePixels(partial.surface(), whole.surface());
+    if (!same) return same << " at " << second << " s";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PartialRedraw, TheDemoFlightEqualsWholeRedraws) {
+  const send::DemoFlight demo;
+  EXPECT_TRUE(flownAlike(0, demo.period(), [&](double second, FlightState& state) { state = demo.at(second); }));
+}
+
+// The recorded FlightGear flight, where nearly every value moves a little in
+// every line: each frame shows every line that had arrived by its start.
+TEST(PartialRedraw, TheRecordedFlightEqualsWholeRedraws) {
+  const std::string log = std::string(MFI_BINARY_DIR) + "/flightgear_tour.log";
+  const std::string unpack = "gzip -dc '" MFI_SOURCE_DIR "/bench/flights/flightgear_tour.log.gz' > '" + log + "'";
+  ASSERT_EQ(std::system(unpack.c_str()), 0) << unpack;
+  const std::vector<send::Arrival> arrivals = send::readLog(log);
+  std::size_t next = 0;
+  EXPECT_TRUE(flownAlike(0, 120, [&](double second, FlightState& state) {
+    for (; next < arrivals.size() && arrivals[next].milliseconds <= second * 1000; ++next) Parse(arrivals[next].text, state);
+  }));
 }
 
 // Frames that fail at some step between whole ones: the failed frame draws

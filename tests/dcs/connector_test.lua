@@ -191,8 +191,9 @@ do
   check(lines == kLinesPerSecond, "loaded twice, " .. lines .. " lines in a second")
 end
 
--- Nothing is sent and nothing raised: no aircraft (every function nil), or
--- a server that forbids exporting the own aircraft.
+-- Nothing is sent and nothing raised: no aircraft (every function nil), the
+-- menus (no own aircraft's data, other calls still giving numbers), a server
+-- that forbids exporting the own aircraft (its calls failing), no model time.
 do
   local cases = {
     { name = "no aircraft", replace = function()
@@ -200,9 +201,8 @@ do
           if name:match("^LoGet") and name ~= "LoGetModelTime" then standin.functions[name] = function() return nil end end
         end
       end },
-    { name = "export forbidden", replace = function()
-        standin.functions.LoIsOwnshipExportAllowed = function() return false end
-      end },
+    { name = "menus", replace = standin.scenes.menus },
+    { name = "export forbidden", replace = standin.scenes.exportForbidden },
     { name = "no model time", replace = function()
         standin.functions.LoGetModelTime = function() return nil end
       end },
@@ -216,6 +216,106 @@ do
     check(#standin.logged == 0, case.name .. ": logged " .. table.concat(standin.logged, "; "))
   end
   standin.functions = {}
+end
+
+-- What the game gives, and what the first line must show of it, in cases
+-- the scripted flight does not meet. `replace` sets the stand-in's functions;
+-- `prepare` runs after the game's globals are set, before the script loads.
+do
+  local kSu27Engine = {
+    RPM = { left = 87.45, right = 87.45 }, Temperature = { left = 626.99, right = 626.99 },
+    fuel_internal = 3773.27, fuel_external = 0, FuelConsumption = { left = 0.150, right = 0.150 },
+    EngineStart = { left = 0, right = 0 },
+  }
+  local kSu27Hsi = { Course = 0.7655, ADF_raw = 5.5812, RMI_raw = 5.4093, BearingPointer = 0.8013,
+                     HeadingPointer = 0.0982, Heading_raw = 6.2832, CourseDeviation = 0 }
+  local function near(a, b) return a ~= nil and b ~= nil and math.abs(a - b) <= 2 * kTolerance end
+  -- The needle's card direction for a bearing from the nose, from the line's own heading.
+  local function needle(fields, fromNoseRadians)
+    local heading = (360 - fields[15]) % 360
+    return (360 - (heading + math.deg(fromNoseRadians))) % 360
+  end
+  local cases = {
+    { name = "the angle of attack, 4.2 degrees, arrives as 4.2",
+      replace = function() standin.functions.LoGetAngleOfAttack = function() return 4.2 end end,
+      check = function(fields) return fields[7] == 4.2 end },
+    { name = "a Su-27's logged engine table",
+      replace = function() standin.functions.LoGetEngineInfo = function() return kSu27Engine end end,
+      check = function(fields)
+        return fields[3] == 87.45 and fields[21] == 87.45 and fields[22] == 626.99 and fields[23] == 626.99
+           and fields[24] == 3773.27 and fields[25] == 0
+      end },
+    { name = "a Su-27's logged HSI table",
+      replace = function() standin.functions.LoGetControlPanel_HSI = function() return kSu27Hsi end end,
+      check = function(fields)
+        return near(fields[13], needle(fields, kSu27Hsi.ADF_raw)) and near(fields[14], needle(fields, kSu27Hsi.RMI_raw))
+      end },
+    { name = "nothing tuned: the needles point at the nose",
+      replace = standin.scenes.nothingTuned,
+      check = function(fields) return fields[13] == fields[15] and fields[14] == fields[15] end },
+    { name = "no radar altimeter: the height above the ground",
+      prepare = function() LoGetRadarAltimeter = nil end,
+      check = function(fields, t) return near(fields[18], standin.flight(t).heightAboveGround) end },
+    { name = "the radar altimeter gives no number: the height above the ground",
+      replace = function() standin.functions.LoGetRadarAltimeter = function() return nil end end,
+      check = function(fields, t) return near(fields[18], standin.flight(t).heightAboveGround) end },
+  }
+  for _, case in ipairs(cases) do
+    standin.functions = {}
+    if case.replace then case.replace() end
+    local sent = flyReceiving(1, case.prepare)
+    standin.functions = {}
+    local fields = sent[1] and fieldsOf(sent[1].line)
+    check(#sent == kLinesPerSecond and fields ~= nil and case.check(fields, sent[1].t),
+          case.name .. ": " .. #sent .. " lines, the first " .. tostring(sent[1] and sent[1].line))
+    check(#standin.logged == 0, case.name .. ": logged " .. table.concat(standin.logged, "; "))
+  end
+end
+
+-- The line the script's header gives for Export.lua, followed by another
+-- tool's line, run as the game runs Export.lua: with the script in place it
+-- loads it, with the script missing it raises nothing, and the other tool's
+-- line runs either way.
+do
+  local scriptFile = assert(io.open(script, "r"))
+  local scriptText = scriptFile:read("*a")
+  scriptFile:close()
+  local installLine = scriptText:match("\n%-%-%s+(pcall%(function%(%) dofile%(lfs%.writedir%(%)[^\n]*)\n")
+  check(installLine ~= nil, "the script's header gives the pcall line for Export.lua")
+  local writeDir = os.tmpname()
+  os.remove(writeDir)
+  assert(os.execute("mkdir '" .. writeDir .. "'") == 0)
+  -- lfs.writedir() .. [[Scripts\ZelvarMFI\ZelvarMFI.lua]] names this file here.
+  local installed = writeDir .. "/Scripts\\ZelvarMFI\\ZelvarMFI.lua"
+  local exportLua = writeDir .. "/Export.lua"
+  local exportFile = assert(io.open(exportLua, "w"))
+  exportFile:write((installLine or "") .. "\nOtherToolLoaded = true\n")
+  exportFile:close()
+  for _, present in ipairs({ true, false }) do
+    local display = receiver()
+    standin.install(writeDir)
+    OtherToolLoaded = nil
+    if present then
+      local text = scriptText:gsub('displays = { "127%.0%.0%.1:20083" }',
+                               string.format('displays = { "127.0.0.1:%d" }', display.port), 1)
+      local file = assert(io.open(installed, "w"))
+      file:write(text)
+      file:close()
+    else
+      os.remove(installed)
+    end
+    local ok, message = pcall(dofile, exportLua)
+    local lines = 0
+    standin.fly(1, function() lines = lines + #display.take() end)
+    display.close()
+    local case = present and "the script in place" or "the script missing"
+    check(ok, case .. ": Export.lua raised " .. tostring(message))
+    check(OtherToolLoaded == true, case .. ": the next line of Export.lua did not run")
+    check(lines == (present and kLinesPerSecond or 0), case .. ": " .. lines .. " lines in a second")
+  end
+  os.remove(installed)
+  os.remove(exportLua)
+  os.remove(writeDir)
 end
 
 -- An aircraft without an HSI, engine data, route or director: the line goes,
@@ -271,6 +371,28 @@ do
   end)
   check(#sent == kLinesPerSecond, "behind a broken earlier tool, " .. #sent .. " lines")
   check(#standin.logged == 1, "the earlier tool's fault logged once, got " .. #standin.logged)
+end
+
+-- The earlier tool's error cannot be told as text, or the log refuses the
+-- line: the failure still stays out of the game, and our lines go on.
+do
+  local untellable = {
+    ["raising __tostring"] = setmetatable({}, { __tostring = function() error("no text") end }),
+    ["__tostring giving a table"] = setmetatable({}, { __tostring = function() return {} end }),
+  }
+  for name, errorValue in pairs(untellable) do
+    local flown, sent = pcall(flyReceiving, 1, function()
+      LuaExportAfterNextFrame = function() error(errorValue) end
+    end)
+    check(flown and #sent == kLinesPerSecond, "an earlier tool's error with a " .. name .. " reached the game")
+    check(#standin.logged == 1 and standin.logged[1]:find("cannot be told as text", 1, true) ~= nil,
+          "an earlier tool's error with a " .. name .. " not logged")
+  end
+  local flown, sent = pcall(flyReceiving, 1, function()
+    log.write = function() error("the log is full") end
+    LuaExportAfterNextFrame = function() error("earlier tool broke") end
+  end)
+  check(flown and #sent == kLinesPerSecond, "a log that failed to write reached the game")
 end
 
 -- No display running: nothing raised, nothing logged.

@@ -1,9 +1,14 @@
 -- A stand-in for DCS World's export environment, as the game's reference
--- export script and the export tools' documentation describe it: lfs, log,
--- the own aircraft's LoGet* functions in their documented units, and the
--- frame loop that calls the export hooks. The aircraft flies a scripted
--- climbing right turn past two beacons; `truth(t)` gives the same moment in
--- the display's units and senses, computed separately from the game's.
+-- export script, the export tools that read it every frame and the values
+-- logged in the game describe it: lfs, log, the own aircraft's LoGet*
+-- functions in the units and ranges the game really gives (the angle of
+-- attack in degrees, yaw above 2 pi and below 0, a Su-27's engine and HSI
+-- tables, the pressure fixed at 760, warning keys absent), and the frame
+-- loop that calls the export hooks. The aircraft flies a scripted climbing
+-- right turn past two beacons, over a building for a while; `truth(t)` gives
+-- the same moment in the display's units and senses, computed separately
+-- from the game's. `standin.scenes` holds what the game does off the
+-- scripted flight: menus, a server forbidding the export, nothing tuned.
 --
 --   local standin = dofile(".../export_standin.lua")
 --   standin.install(folder)           -- globals as the game sets them
@@ -17,6 +22,13 @@ local kDegree = math.pi / 180
 local kMetresPerSecondTurnSpeed = 150
 local kTurnDegreesPerSecond = 3
 local kStartHeading = 350  -- crosses north during the turn
+local kFullTurn = 2 * math.pi
+-- The radar altimeter sees a building's roof where the height above the
+-- ground does not.
+local kBuildingFrom, kBuildingUntil, kBuildingHeight = 3, 5, 45
+-- Until then the game's yaw runs a turn above 2 pi (8.22 at model time 0
+-- in a logged flight), then from -pi to pi.
+local kYawAboveFullTurnUntil = 1
 local kTurnRadius = kMetresPerSecondTurnSpeed / (kTurnDegreesPerSecond * kDegree)
 
 -- Beacons in the game's world axes (x north, z east), metres.
@@ -46,6 +58,8 @@ function standin.flight(t)
   f.bank = 30
   f.altitude = 1500 + 25 * t
   f.heightAboveGround = f.altitude - 320
+  f.overBuilding = t >= kBuildingFrom and t < kBuildingUntil
+  f.radarAltitude = f.heightAboveGround - (f.overBuilding and kBuildingHeight or 0)
   f.verticalSpeed = 25
   f.indicatedAirspeed = 140 + 0.5 * t  -- m/s
   f.trueAirspeed = f.indicatedAirspeed * 1.08
@@ -69,21 +83,30 @@ function standin.flight(t)
 end
 
 -- The same moment as the display's thirty fields, in their units and senses
--- (README "Sending telemetry").
+-- (docs/telemetry-line.md).
 function standin.truth(t)
   local f = standin.flight(t)
   local ccw = function(degrees) return (360 - degrees) % 360 end
   return {
     f.altitude, f.indicatedAirspeed * 3.6, f.rpm[1], f.pitch, f.bank, 0, f.angleOfAttack, f.loadFactor,
     f.verticalSpeed, f.mach, f.directorPitch, f.directorBank, ccw(f.ndbBearing), ccw(f.vorBearing), ccw(f.heading),
-    f.slip, 760, f.heightAboveGround, f.glideSlope, f.course, f.rpm[2], f.temperature[1], f.temperature[2],
+    f.slip, 760, f.radarAltitude, f.glideSlope, f.course, f.rpm[2], f.temperature[1], f.temperature[2],
     f.fuel[1], f.fuel[2], f.trueAirspeed, f.waypointDistance, f.flaps, f.airbrake, f.gear,
   }
 end
 
--- Angles the game gives from -pi to pi.
+-- Angles as the game gives them from -pi to pi, and from 0 to 2 pi.
 local function signedRadians(degrees)
   return ((degrees + 180) % 360 - 180) * kDegree
+end
+local function positiveRadians(degrees)
+  return (degrees % 360) * kDegree
+end
+
+-- The yaw: above 2 pi early in the flight, below 0 after it.
+local function gameYaw(degrees, t)
+  if t < kYawAboveFullTurnUntil then return positiveRadians(degrees) + kFullTurn end
+  return signedRadians(degrees)
 end
 
 local now = 0
@@ -99,32 +122,37 @@ local export = {
   LoGetTrueAirSpeed = function() return flight.trueAirspeed end,
   LoGetAltitudeAboveSeaLevel = function() return flight.altitude end,
   LoGetAltitudeAboveGroundLevel = function() return flight.heightAboveGround end,
-  LoGetAngleOfAttack = function() return flight.angleOfAttack * kDegree end,
+  LoGetRadarAltimeter = function() return flight.radarAltitude end,
+  LoGetAngleOfAttack = function() return flight.angleOfAttack end,
   LoGetAccelerationUnits = function() return { x = 0.05, y = flight.loadFactor, z = 0.01 } end,
   LoGetVerticalVelocity = function() return flight.verticalSpeed end,
   LoGetMachNumber = function() return flight.mach end,
   LoGetADIPitchBankYaw = function()
-    return flight.pitch * kDegree, flight.bank * kDegree, signedRadians(flight.heading)
+    return flight.pitch * kDegree, flight.bank * kDegree, gameYaw(flight.heading, now)
   end,
-  LoGetMagneticYaw = function() return signedRadians(flight.heading) end,
+  LoGetMagneticYaw = function() return gameYaw(flight.heading, now) end,
   LoGetGlideDeviation = function() return flight.glideSlope end,
   LoGetSideDeviation = function() return flight.course end,
   LoGetSlipBallPosition = function() return flight.slip end,
-  LoGetBasicAtmospherePressure = function() return 640 end,
+  -- Logged at 760 at 2437 m: it does not follow the altitude.
+  LoGetBasicAtmospherePressure = function() return 760 end,
+  -- A Su-27's table, its angles from 0 to 2 pi.
   LoGetControlPanel_HSI = function()
     return {
-      ADF_raw = signedRadians(flight.ndbBearing - flight.heading),
-      RMI_raw = signedRadians(flight.vorBearing - flight.heading),
-      Heading_raw = signedRadians(flight.heading),
-      HeadingPointer = 0, Course = 0, BearingPointer = 0, CourseDeviation = 0,
+      ADF_raw = positiveRadians(flight.ndbBearing - flight.heading),
+      RMI_raw = positiveRadians(flight.vorBearing - flight.heading),
+      Heading_raw = positiveRadians(flight.heading),
+      HeadingPointer = 0.0982, Course = 0.7655, BearingPointer = 0.8013, CourseDeviation = 0,
     }
   end,
+  -- A Su-27's table.
   LoGetEngineInfo = function()
     return {
       RPM = { left = flight.rpm[1], right = flight.rpm[2] },
       Temperature = { left = flight.temperature[1], right = flight.temperature[2] },
       fuel_internal = flight.fuel[1], fuel_external = flight.fuel[2],
-      HydraulicPressure = { left = 210, right = 210 }, FuelConsumption = { left = 0.4, right = 0.4 },
+      FuelConsumption = { left = 0.150, right = 0.150 }, EngineStart = { left = 0, right = 0 },
+      HydraulicPressure = { left = 210, right = 210 },
     }
   end,
   LoGetMechInfo = function()
@@ -139,17 +167,50 @@ local export = {
   end,
   LoGetSelfData = function()
     return {
-      Heading = signedRadians(flight.heading), Pitch = flight.pitch * kDegree, Bank = flight.bank * kDegree,
-      Position = { x = flight.x, y = flight.altitude, z = flight.z },
+      Name = "Su-27", Heading = signedRadians(flight.heading), Pitch = flight.pitch * kDegree,
+      Bank = flight.bank * kDegree, Position = { x = flight.x, y = flight.altitude, z = flight.z },
     }
   end,
   LoGetNavigationInfo = function()
     return { Requirements = { pitch = flight.directorPitch * kDegree, roll = flight.directorBank * kDegree,
                               speed = 0, vertical_speed = 0, altitude = 0 } }
   end,
-  LoGetMCPState = function() return { LeftEngineFailure = false, MasterWarning = false } end,
+  -- Some warnings' keys are absent on some aircraft.
+  LoGetMCPState = function() return { LeftEngineFailure = false } end,
 }
 standin.functions = {}
+
+-- The calls a multiplayer server can refuse: every one that reads the own
+-- aircraft.
+local kUnrestricted = { LoGetModelTime = true, LoIsOwnshipExportAllowed = true }
+
+-- What the game does off the scripted flight, each a function that replaces
+-- some of the export functions (in standin.functions, for the next install).
+standin.scenes = {
+  -- In the menus and as a spectator there is no own aircraft, whatever the
+  -- other calls still give.
+  menus = function()
+    standin.functions.LoGetSelfData = function() return nil end
+  end,
+  -- A server that forbids exporting the own aircraft: the calls that read
+  -- it are unavailable, and fail when called.
+  exportForbidden = function()
+    standin.functions.LoIsOwnshipExportAllowed = function() return false end
+    for name in pairs(export) do
+      if not kUnrestricted[name] then
+        standin.functions[name] = function() error(name .. " is not available: own-aircraft export is forbidden") end
+      end
+    end
+  end,
+  -- Nothing tuned: every angle of the HSI's table 2 pi, the rest 0, so the
+  -- needles point at the nose.
+  nothingTuned = function()
+    standin.functions.LoGetControlPanel_HSI = function()
+      return { ADF_raw = kFullTurn, RMI_raw = kFullTurn, Heading_raw = kFullTurn, HeadingPointer = kFullTurn,
+               Course = kFullTurn, BearingPointer = kFullTurn, CourseDeviation = 0 }
+    end
+  end,
+}
 
 -- What the script wrote to dcs.log.
 standin.logged = {}
@@ -163,6 +224,7 @@ function standin.install(folder)
     writedir = function() return folder .. "/" end,
     currentdir = function() return folder end,
   }
+  package.loaded.lfs = lfs
   standin.logged = {}
   log = {
     ERROR = 2, INFO = 4,

@@ -99,8 +99,8 @@ TEST_F(TcpListenerTest, TakenPortIsReportedWithTheSystemsErrorCode) {
   EXPECT_FALSE(listener_.setActive(true));
   EXPECT_FALSE(listener_.isActive());
   ASSERT_EQ(errors.size(), 1u);
-  const std::regex text("Windows socket error: .+ \\(" + std::to_string(EADDRINUSE) + "\\), on API 'bind'");
-  EXPECT_TRUE(std::regex_match(errors[0], text)) << errors[0];
+  // As Linux tells it, not as Qt or Windows would.
+  EXPECT_EQ(errors[0], "bind: Address already in use");
 }
 
 TEST_F(TcpListenerTest, SwitchedOffClosesConnectionsAndRefusesNewOnes) {
@@ -155,8 +155,7 @@ TEST_F(TcpListenerTest, FailedReceiveClosesTheConnectionAndIsReported) {
   accepted->blockSignals(false);
   emit accepted->errorOccurred(QAbstractSocket::NetworkError);
   ASSERT_TRUE(spinUntil([&] { return !errors.empty(); }));
-  EXPECT_TRUE(std::regex_match(errors[0], std::regex("Windows socket error: .+ \\(-?[0-9]+\\), on API 'recv'")))
-      << errors[0];
+  EXPECT_TRUE(std::regex_match(errors[0], std::regex("recv: .+"))) << errors[0];
   EXPECT_TRUE(spinUntil([&] { return connectionCount() == 0; }));
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(listener_.isActive());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the display tells on stdout and stderr, and its exit status, without a
 # window system (Qt's offscreen platform), each run on ports of its own:
-# where it listens; a damaged settings file named with its line and reason
-# and kept beside as FILE.bad; an unknown transport word named and written
+# where it listens, and where browsers find the page; a damaged settings file named with its line and reason
+# and kept beside as FILE.bad (FILE.bad.1 when that is taken); a pipe as the
+# settings file passed over without waiting for it; an unknown transport word named and written
 # back; a save that fails named, with status 1; a bind error naming the
 # transport, port and address that failed; and frame errors on stderr, at
 # most once a second, while the frames go on.
@@ -53,12 +54,18 @@ cases=(
   'capitals|100\r\n50\r\n800\r\n1\r\nUDP\r\n|config.txt, line 5: unknown transport "UDP" (tcp or udp, in small letters); TCP is used|no|0'
   'unknown-word|100\r\n50\r\n800\r\n1\r\nquic\r\n|config.txt, line 5: unknown transport "quic"|no|0'
   'directory|DIR|mfi: Could not save config.txt: it is not a file|no|1'
+  'pipe|FIFO|mfi: settings file config.txt cannot be read: it is not a file; the fallback settings are used|no|1'
+  'huge-line|%01048576d|config.txt, line 1: longer than the 256 bytes a settings line may hold|yes|0'
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r case_name bytes message kept expected <<<"$row"
-  rm -rf config.txt config.txt.bad
-  if [[ $bytes == DIR ]]; then mkdir config.txt; else printf "$bytes" >config.txt; fi
-  original=$(od -c config.txt 2>/dev/null || true)
+  rm -rf config.txt config.txt.bad*
+  case $bytes in
+    DIR) mkdir config.txt ;;
+    FIFO) mkfifo config.txt ;;
+    *) printf "$bytes" >config.txt ;;
+  esac
+  original=$([[ -p config.txt ]] || od -c config.txt 2>/dev/null || true)
   start
   eventually listening || { cat err.txt >&2; fail "$case_name: nothing said on stdout"; }
   has "mfi: listening for telemetry on tcp 127.0.0.1 port $tcp" out.txt
@@ -70,9 +77,22 @@ for row in "${cases[@]}"; do
       fail "$case_name: saved $(od -c config.txt)"
   else
     [[ ! -e config.txt.bad ]] || fail "$case_name: kept a file that was not damaged"
-    [[ $bytes == DIR ]] || cmp -s config.txt <(printf "$bytes") || fail "$case_name: written back as $(od -c config.txt)"
+    [[ $bytes == DIR || $bytes == FIFO ]] || cmp -s config.txt <(printf "$bytes") ||
+      fail "$case_name: written back as $(od -c config.txt)"
   fi
 done
+
+# A damaged file kept earlier stays; the newer one is kept beside it.
+case_name=second-damaged
+rm -rf config.txt config.txt.bad*
+printf 'first\r\n' >config.txt.bad
+printf 'second\r\n' >config.txt
+start
+eventually listening || fail "$case_name: nothing said on stdout"
+stop_expecting 0
+has "the file is kept as config.txt.bad.1 when they are saved" err.txt
+[[ $(cat config.txt.bad) == $'first\r' && $(cat config.txt.bad.1) == $'second\r' ]] ||
+  fail "$case_name: kept $(od -c config.txt.bad) and $(od -c config.txt.bad.1)"
 
 # A folder that cannot be written to: root may write anywhere.
 if [[ $EUID -ne 0 ]]; then
@@ -113,6 +133,31 @@ status=0
 "$mfi" --errors-to-stderr --listen 10.9.9.9 --udp-port "$(free_port udp)" --tcp-port "$tcp" >out.txt 2>err.txt || status=$?
 [[ $status -eq 1 ]] || fail "$case_name: exit status $status, expected 1"
 has "mfi: cannot listen on tcp port $tcp at 10.9.9.9: " err.txt
+
+# The transport given on the command line listens alone and is written back,
+# into a file there was none of, too.
+for settings in tcp none; do
+  case_name=transport-option-over-$settings
+  rm -rf config.txt
+  [[ $settings == none ]] || printf '100\r\n50\r\n800\r\n1\r\ntcp\r\n' >config.txt
+  start --transport udp
+  eventually listening || fail "$case_name: nothing said on stdout"
+  has "mfi: listening for telemetry on udp 127.0.0.1 port $udp" out.txt
+  [[ $(wc -l <out.txt) -eq 1 ]] || fail "$case_name: more than one line on stdout: $(cat out.txt)"
+  stop_expecting 0
+  [[ $(sed -n 5p config.txt) == $'udp\r' ]] || fail "$case_name: written back as $(od -c config.txt)"
+done
+
+# With --web, where browsers find the page, at an address that serves it.
+case_name=page-address
+web=$(free_port tcp)
+start --headless --web "$web"
+page_told() { grep -q "^mfi: browsers find the display at " out.txt; }
+eventually page_told || { cat out.txt err.txt >&2; fail "$case_name: the page's address not told"; }
+has "mfi: browsers find the display at http://127.0.0.1:$web/" out.txt
+python3 -c "import sys, urllib.request; sys.exit(urllib.request.urlopen(sys.argv[1], timeout=5).status != 200)" \
+  "http://127.0.0.1:$web/" || fail "$case_name: the page told is not served"
+stop_expecting 0
 
 # Frame errors on stderr: the frames go on, so the error comes back, but
 # its message is printed at most once a second, not once a frame.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # One stream, every display: two displays on one computer join a multicast
-# group on one UDP port (mfi --multicast), and one sender that names only the
+# group on one UDP port (mfi --multicast, which needs no TCP port, so both
+# keep the default one), and one sender that names only the
 # group feeds both: mfi-send --to GROUP, then the DCS World connector in its
 # stand-in (when Lua 5.1 is installed). Runs in a network namespace of its
 # own, its loopback interface carrying the group; skipped (77) where no
-# namespace can be made. Each display shows its stale mark while nothing
+# namespace can be made. Before the group has a route, the join error names
+# the missing route and the @INTERFACE that joins all the same. Each display shows its stale mark while nothing
 # comes, so a mark that goes is a display that received. With SHOTS=DIR
 # set, the screen is saved there while both are fed.
 # Usage: multicast_test.sh BUILD_DIR
@@ -29,8 +31,9 @@ if [[ "${1:-}" == --displays ]]; then
   for side in left right; do
     left=$([[ $side == left ]] && echo 0 || echo 1024)
     printf '%s\r\n0\r\n1024\r\n1\r\nudp\r\n' "$left" >"$side.txt"
+    # Both on the default TCP port: the group's displays need none.
     "$build/app/mfi" --config "$side.txt" --multicast "$kGroup" --udp-port "$kPort" \
-      --tcp-port "$(free_port tcp)" --stale-after 0.5 >"$side.log" 2>&1 &
+      --stale-after 0.5 >"$side.log" 2>&1 &
     pids+=($!)
   done
   has_windows() { [[ -n "$(window_of "${pids[0]}")" && -n "$(window_of "${pids[1]}")" ]]; }
@@ -77,11 +80,26 @@ fi
 if [[ "${1:-}" == --inside ]]; then
   build=$2 repo=$3
   ip link set lo up
-  # The group's datagrams go out on loopback and come back to its members.
-  ip route add 224.0.0.0/4 dev lo
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
+  # No route leads to the group yet: the join error says so and names the
+  # interface option, which joins on loopback all the same.
+  status=0
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$build/app/mfi" --config none.txt --errors-to-stderr \
+    --multicast "$kGroup" --udp-port "$kPort" >join.log 2>&1 || status=$?
+  [[ $status -eq 1 ]] || { cat join.log >&2; fail "joined a group no route leads to: status $status"; }
+  grep -qF "Could not join multicast group $kGroup: No such device; no network route leads to the group: name the interface to join it on, as in --multicast $kGroup@eth0" join.log ||
+    { cat join.log >&2; fail "the join error does not name the missing route and the fix"; }
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$build/app/mfi" --config none.txt --errors-to-stderr \
+    --multicast "$kGroup@lo" --udp-port "$kPort" >join.log 2>&1 &
+  joined=$!
+  joined() { grep -q "listening for telemetry on udp .* multicast group $kGroup" join.log; }
+  eventually joined || { cat join.log >&2; fail "--multicast $kGroup@lo did not join"; }
+  kill -TERM "$joined"
+  wait "$joined" || fail "the display joined on lo ended with status $?"
+  # The group's datagrams go out on loopback and come back to its members.
+  ip route add 224.0.0.0/4 dev lo
   under_xvfb 2048x700x24 bash "$repo/tests/programs/multicast_test.sh" --displays "$build" "$repo"
   exit 0
 fi

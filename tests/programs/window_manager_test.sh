@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The display's placement under a window manager (openbox on Xvfb), as the
-# README's autostart runs it: full screen covers the screen in the window
-# manager's full-screen state with the page letterboxed; a frameless window
-# sits where the settings put it; two displays started together keep their
-# own placements, run after run. Each run leaves its settings file as it
-# found it. RUNS=N sets how many times the two displays are started
+# autostart entry of docs/desktops.md runs it: full screen covers the screen
+# in the window manager's full-screen state with the page letterboxed; a
+# frameless window sits where the settings put it; two displays started
+# together keep their own placements, run after run. Each run leaves its
+# settings file as it found it. RUNS=N sets how many times the two displays are started
 # (default 10); with SHOTS=DIR set, the screen is saved there at each step.
 # Usage: window_manager_test.sh BUILD_DIR
 set -euo pipefail

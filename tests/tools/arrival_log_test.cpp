@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,71 @@ TEST(ArrivalLog, NamesTheFileAndLineOfABadLine) {
     }
   }
 }
+
+TEST(ArrivalLog, TakesTheLongestLineAndRefusesALongerOne) {
+  const std::string longest = "0.000\t" + std::string(kLongestLogLine - 6, 'x');
+  EXPECT_EQ(parseLog(longest + "\r\n", "f.log").size(), 1u);
+  try {
+    parseLog(longest + "x\n", "f.log");
+    ADD_FAILURE() << "accepted a longer line";
+  } catch (const LogError& error) {
+    EXPECT_EQ(std::string(error.what()), "f.log:1: longer than 65600 bytes, more than --record writes");
+  }
+}
+
+std::string WrittenLog(const std::string& name, const std::string& content) {
+  const std::string path = testing::TempDir() + "mfi_arrival_" + name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+// The reader holds a line at a time: what it reads and what it refuses are
+// those of the whole text.
+TEST(ArrivalLog, ReaderReadsAFileAsTheWholeTextReadsAndAgainFromItsStart) {
+  const std::string content = "0\ta\r\n1.5\tb\n" + std::string(70000, 'c') + "\n";
+  const std::string path = WrittenLog("reader.log", "0\ta\r\n1.5\tb\n2\t" + std::string(65000, 'c'));
+  LogReader reader(path);
+  ASSERT_TRUE(reader.canBeReadAgain());
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Arrival> arrivals;
+    while (std::optional<Arrival> arrival = reader.next()) arrivals.push_back(*arrival);
+    ASSERT_EQ(arrivals.size(), 3u);
+    EXPECT_EQ(arrivals[1].milliseconds, 1500);
+    EXPECT_EQ(arrivals[1].text, "b");
+    EXPECT_EQ(arrivals[2].text, std::string(65000, 'c'));
+    reader.rewind();
+  }
+  for (const std::string& bad : {content, std::string("0\ta\n\n"), std::string("2\ta\n1\tb\n"), std::string()}) {
+    const std::string badPath = WrittenLog("bad.log", bad);
+    std::string fromText;
+    std::string fromReader;
+    try {
+      parseLog(bad, badPath);
+    } catch (const LogError& error) {
+      fromText = error.what();
+    }
+    try {
+      readLog(badPath);
+    } catch (const LogError& error) {
+      fromReader = error.what();
+    }
+    EXPECT_FALSE(fromReader.empty());
+    EXPECT_EQ(fromReader, fromText);
+  }
+}
+
+#ifndef _WIN32  // a file that never ends
+TEST(ArrivalLog, ReaderRefusesAFileWithoutLineEndsAtOnce) {
+  LogReader reader("/dev/zero");
+  EXPECT_FALSE(reader.canBeReadAgain());
+  try {
+    reader.next();
+    ADD_FAILURE() << "read a line from /dev/zero";
+  } catch (const LogError& error) {
+    EXPECT_EQ(std::string(error.what()).find("/dev/zero:1: longer than"), 0u) << error.what();
+  }
+}
+#endif
 
 TEST(ArrivalLog, SaysWhenTheFileCannotBeRead) {
   for (const std::string path : {"/nonexistent/f.log", "/"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,44 @@ TEST(DatarefMap, TheShippedMappingReadsAndMapsEveryShownField) {
       EXPECT_TRUE(mapped[static_cast<std::size_t>(field)]) << kFlightStateFields[field - 1].name;
     }
   }
+}
+
+// The arrays' sizes in X-Plane's own dataref lists, the smaller of 11.40's
+// and 12's: the engine arrays grew from 8 to 16 in 12, the others did not.
+TEST(DatarefMap, TheShippedMappingIndexesEveryArrayWithinItsSize) {
+  const std::map<std::string, int> arraySizes = {
+      {"sim/cockpit2/engine/indicators/N2_percent", 8},
+      {"sim/cockpit2/engine/indicators/engine_speed_rpm", 8},
+      {"sim/flightmodel2/engines/EGT_deg_C", 8},
+      {"sim/cockpit2/fuel/fuel_quantity", 9},
+      {"sim/flightmodel2/gear/deploy_ratio", 10},
+  };
+  const DatarefMap map = readDatarefMap(MFI_SOURCE_ASSETS_DIR "/../connectors/xplane/datarefs.txt");
+  for (const DatarefRow& row : map.rows()) {
+    const std::size_t bracket = row.dataref.find('[');
+    if (bracket == std::string::npos) continue;
+    const std::string array = row.dataref.substr(0, bracket);
+    const int index = std::stoi(row.dataref.substr(bracket + 1));
+    const auto size = arraySizes.find(array);
+    ASSERT_NE(size, arraySizes.end()) << "no known size for " << row.dataref;
+    EXPECT_LT(index, size->second) << row.dataref;
+  }
+}
+
+// Two public instruments move their ball left for a positive slip_deg; the
+// display's ball goes right for a positive Slip.
+TEST(DatarefMap, TheShippedMappingMovesTheBallLeftForAPositiveSlipDeg) {
+  const DatarefMap map = readDatarefMap(MFI_SOURCE_ASSETS_DIR "/../connectors/xplane/datarefs.txt");
+  std::vector<double> values(map.rows().size(), 0);
+  bool found = false;
+  for (std::size_t i = 0; i < map.rows().size(); ++i) {
+    if (map.rows()[i].dataref == "sim/cockpit2/gauges/indicators/slip_deg") {
+      values[i] = 6;
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found);
+  EXPECT_NEAR(map.state(values).Slip, -0.5, 1e-5);
 }
 
 }  // namespace

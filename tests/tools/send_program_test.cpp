@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -383,23 +385,86 @@ TEST(SendProgram, BridgesXPlaneToTheDisplayAndUnsubscribesWhenDone) {
   }
 }
 
+// A UDP socket on loopback that a display would be.
+class UdpReceiver {
+ public:
+  UdpReceiver() : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) throw std::runtime_error("bind");
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~UdpReceiver() { ::close(socket_); }
+  UdpReceiver(const UdpReceiver&) = delete;
+  UdpReceiver& operator=(const UdpReceiver&) = delete;
+
+  const std::string& port() const { return port_; }
+  // The next datagram within the time; nothing when none comes.
+  std::optional<std::string> receive(milliseconds timeout) {
+    pollfd watched = {socket_, POLLIN, 0};
+    if (::poll(&watched, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
+    std::string datagram(65536, '\0');
+    const ssize_t size = ::recv(socket_, datagram.data(), datagram.size(), 0);
+    if (size < 0) return std::nullopt;
+    datagram.resize(static_cast<std::size_t>(size));
+    return datagram;
+  }
+
+ private:
+  int socket_;
+  std::string port_;
+};
+
 TEST(SendProgram, MalformedReplayFileGivesItsLineNumberAndSendsNothing) {
   const std::string path = tempPath("malformed.log");
   std::ofstream(path) << "0.000\t1 2 3 $\n0.100\t4 5 6 $\n0.050\t7 8 9 $\n";
-  const int listener = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-
-  SendProcess replay({"--udp", "--replay", path, "--port", std::to_string(ntohs(address.sin_port))});
+  UdpReceiver display;
+  SendProcess replay({"--udp", "--replay", path, "--port", display.port()});
   EXPECT_EQ(replay.wait(kRunTime), 1);
   EXPECT_NE(replay.output().find("mfi-send: " + path + ":3: "), std::string::npos) << replay.output();
-  char datagram[64];
-  EXPECT_LT(::recv(listener, datagram, sizeof datagram, 0), 0);
-  ::close(listener);
+  EXPECT_EQ(display.receive(milliseconds(0)), std::nullopt);
+}
+
+// A datagram holds at most 64 KiB: a longer line goes unsent, the replay on.
+TEST(SendProgram, ReplaySkipsALineTooLongForADatagramAndCountsIt) {
+  const std::string path = tempPath("too_long.log");
+  std::ofstream(path) << "0.000\tfirst $\n0.010\t" << std::string(65530, '7') << "\n0.020\tlast $\n";
+  UdpReceiver display;
+  SendProcess replay({"--udp", "--replay", path, "--port", display.port()});
+  EXPECT_EQ(replay.wait(kRunTime), 0) << replay.output();
+  EXPECT_NE(replay.output().find("mfi-send: 1 lines too long for a datagram skipped"), std::string::npos)
+      << replay.output();
+  EXPECT_EQ(display.receive(kStartTime), "first $");
+  EXPECT_EQ(display.receive(kStartTime), "last $");
+}
+
+// Through a pipe, each line goes out as it comes, long before the log ends.
+TEST(SendProgram, ReplayFromAPipePlaysAsTheLogComes) {
+  const std::string path = tempPath("replay.fifo");
+  ::unlink(path.c_str());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  UdpReceiver display;
+  SendProcess replay({"--udp", "--replay", path, "--port", display.port()});
+  const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::string line = "0.000\tfirst $\n";
+  ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  EXPECT_EQ(display.receive(kStartTime), "first $");
+  ::close(writer);
+  EXPECT_EQ(replay.wait(kRunTime), 0) << replay.output();
+  ::unlink(path.c_str());
+}
+
+// A "log" that never ends holds no line: it is refused at its first line at once.
+TEST(SendProgram, ReplayOfAnEndlessFileStopsAtItsFirstLine) {
+  UdpReceiver display;
+  SendProcess replay({"--udp", "--replay", "/dev/zero", "--port", display.port()});
+  EXPECT_EQ(replay.wait(kStartTime), 1);
+  EXPECT_NE(replay.output().find("mfi-send: /dev/zero:1: longer than 65600 bytes"), std::string::npos)
+      << replay.output();
 }
 
 TEST(SendProgram, BadArgumentsGiveTheUsage) {

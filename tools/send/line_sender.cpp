@@ -56,12 +56,14 @@ LineSender::LineSender(Transport transport, const std::vector<Destination>& dest
 }
 
 void LineSender::send(std::string_view line) {
+  if (transport_ == Transport::Udp) {
+    bool sent = true;
+    for (Display& display : displays_) sent = sendDatagram(display.socket, display.address, line) && sent;
+    if (!sent) ++tooLongForADatagram_;
+    return;
+  }
   const Clock::time_point now = Clock::now();
   for (Display& display : displays_) {
-    if (transport_ == Transport::Udp) {
-      sendDatagram(display.socket, display.address, line);
-      continue;
-    }
     keepConnecting(display, now, std::chrono::milliseconds(0));
     if (display.link == Link::Connected) write(display, line);
   }

@@ -3,6 +3,7 @@
 // over TCP one connection a display, each line followed by CR LF.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class LineSender {
   // that is not there, has closed or has stopped reading misses the line and
   // is connected again, while the others go on receiving every line.
   void send(std::string_view line);
+
+  // The lines that were not sent over UDP, each too long for a datagram.
+  std::uint64_t tooLongForADatagram() const { return tooLongForADatagram_; }
 
  private:
   enum class Link { Idle, Connecting, Connected };
@@ -49,6 +53,7 @@ class LineSender {
 
   Transport transport_;
   std::vector<Display> displays_;
+  std::uint64_t tooLongForADatagram_ = 0;
 };
 
 }  // namespace mfi::send

@@ -2,6 +2,7 @@
 // reports. It sends the demo flight, a recorded log or what X-Plane reports as
 // telemetry lines, or records what arrives on a port.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -21,6 +22,11 @@ constexpr int kBadArguments = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader of stdout or stderr that went (mfi-send ... 2>&1 | head) costs
+  // the lines written there, not the run: a recording still ends whole.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   using namespace mfi::send;
   SendOptions options;
   try {

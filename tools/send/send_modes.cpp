@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <thread>
-#include <vector>
 
 #include "tools/send/arrival_log.h"
 #include "tools/send/demo_flight.h"
@@ -45,13 +46,26 @@ void runDemo(const SendOptions& options) {
 }
 
 void runReplay(const SendOptions& options) {
-  const std::vector<Arrival> arrivals = readLog(options.file);
+  LogReader log(options.file);
+  // A file is checked whole first, so that a bad line sends nothing; a log
+  // that comes through a pipe is checked as it plays.
+  if (log.canBeReadAgain()) {
+    while (log.next()) {
+    }
+    log.rewind();
+  }
+  std::optional<Arrival> arrival = log.next();
   LineSender sender(options.transport, options.destinations, giveUpWaitingAt(options));
-  const std::int64_t first = arrivals.front().milliseconds;
+  const std::int64_t first = arrival->milliseconds;
   const Clock::time_point start = Clock::now();
-  for (const Arrival& arrival : arrivals) {
-    std::this_thread::sleep_until(secondsAfter(start, static_cast<double>(arrival.milliseconds - first) / 1000 / options.speed));
-    sender.send(arrival.text);
+  for (; arrival; arrival = log.next()) {
+    std::this_thread::sleep_until(
+        secondsAfter(start, static_cast<double>(arrival->milliseconds - first) / 1000 / options.speed));
+    sender.send(arrival->text);
+  }
+  if (options.transport == Transport::Udp) {
+    std::fprintf(stderr, "mfi-send: %llu lines too long for a datagram skipped\n",
+                 static_cast<unsigned long long>(sender.tooLongForADatagram()));
   }
 }
 

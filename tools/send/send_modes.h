@@ -15,8 +15,9 @@ std::chrono::steady_clock::time_point giveUpWaitingAt(const SendOptions& options
 void runDemo(const SendOptions& options);
 
 // Sends every arrival of the log, the first at once and each other one at its
-// recorded time after the first, divided by the speed. The whole log is read
-// and checked before anything is sent.
+// recorded time after the first, divided by the speed. A log file is checked
+// whole before anything is sent; a log through a pipe is played as it comes.
+// Over UDP a line too long for a datagram is skipped, and counted.
 void runReplay(const SendOptions& options);
 
 }  // namespace mfi::send

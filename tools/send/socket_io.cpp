@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;  // rides out bursts of datagrams
 constexpr int kListenBacklog = 8;
+// What an IPv6 datagram may hold, the most of either family: the system
+// refuses more, and the length must fit the send call's int.
+constexpr std::size_t kLargestDatagram = 65527;
 
 // The few places where the two socket layers differ.
 #ifdef _WIN32
@@ -36,6 +39,7 @@ bool wouldBlock(int error) { return error == WSAEWOULDBLOCK; }
 // An ICMP "port unreachable" for an earlier datagram shows up as a reset.
 bool peerAbsent(int error) { return error == WSAECONNREFUSED || error == WSAECONNRESET || error == WSAENETUNREACH || error == WSAEHOSTUNREACH || error == WSAETIMEDOUT; }
 bool interrupted(int error) { return error == WSAEINTR; }
+bool tooLong(int error) { return error == WSAEMSGSIZE; }
 bool connectUnderWay(int error) { return error == WSAEWOULDBLOCK; }
 std::string errorText(int error) { return "Winsock error " + std::to_string(error); }
 void closeNative(NativeSocket socket) { ::closesocket(socket); }
@@ -66,6 +70,7 @@ int lastError() { return errno; }
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 bool peerAbsent(int error) { return error == ECONNREFUSED || error == ENETUNREACH || error == EHOSTUNREACH || error == ETIMEDOUT; }
 bool interrupted(int error) { return error == EINTR; }
+bool tooLong(int error) { return error == EMSGSIZE; }
 // An interrupted connect goes on by itself, as one that is in progress.
 bool connectUnderWay(int error) { return error == EINPROGRESS || error == EINTR; }
 std::string errorText(int error) { return std::strerror(error); }
@@ -218,15 +223,17 @@ Socket openUdpSocket(const NetworkAddress& peer) {
   return socket;
 }
 
-void sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes) {
+bool sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes) {
+  if (bytes.size() > kLargestDatagram) return false;
   const sockaddr_storage address = storageOf(to);
   if (::sendto(native(socket), bytes.data(), static_cast<int>(bytes.size()), 0,
                reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(to.size)) >= 0) {
-    return;
+    return true;
   }
   const int error = lastError();
+  if (tooLong(error)) return false;
   // A full send buffer drops this one datagram, as the network might.
-  if (peerAbsent(error) || wouldBlock(error)) return;
+  if (peerAbsent(error) || wouldBlock(error)) return true;
   throw IoError(to.text + ": cannot send: " + errorText(error));
 }
 

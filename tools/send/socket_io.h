@@ -62,8 +62,9 @@ class Socket {
 Socket openUdpSocket(const NetworkAddress& peer);
 
 // Sends one datagram. A peer that is not there yet is no error: the display
-// or the simulator may start later.
-void sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes);
+// or the simulator may start later. False, and nothing sent, when the bytes
+// are more than one datagram can hold.
+bool sendDatagram(const Socket& socket, const NetworkAddress& to, std::string_view bytes);
 
 // Starts connecting over TCP without waiting, each write to be sent at once;
 // the socket never blocks. IoError when no socket can be opened.

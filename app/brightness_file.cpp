@@ -1,0 +1,71 @@
+#include "app/brightness_file.h"
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/brightness.h"
+#include "app/settings_file.h"
+#include "telemetry/number_text.h"
+
+namespace mfi {
+namespace {
+
+constexpr char kBrightnessSuffix[] = ".brightness";
+// More than any brightness line needs: a longer file is not one.
+constexpr std::size_t kLongestFile = 16;
+
+std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+
+std::optional<int> PercentIn(std::string_view text) {
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    text.remove_suffix(1);
+  }
+  const std::optional<int> percent = NumberFromText<int>(text);
+  if (!percent || *percent < kDimmestPercent || *percent > kBrightestPercent) return std::nullopt;
+  return percent;
+}
+
+}  // namespace
+
+std::string BrightnessFilePath(const std::string& settingsPath) { return settingsPath + kBrightnessSuffix; }
+
+BrightnessReading ReadBrightnessFile(const std::string& path, FileOperations& files) {
+  const int descriptor = files.openForReading(path.c_str());
+  if (descriptor < 0) {
+    if (errno == ENOENT) return {};
+    return {std::nullopt, "brightness file " + path + " cannot be opened: " + SystemErrorText(errno)};
+  }
+  if (!files.isPlainFile(descriptor)) {
+    files.close(descriptor);
+    return {std::nullopt, "brightness file " + path + " is not a file"};
+  }
+  std::array<char, kLongestFile + 1> buffer{};
+  std::size_t size = 0;
+  int readError = 0;
+  while (size < buffer.size()) {
+    const std::int64_t count = files.read(descriptor, buffer.data() + size, buffer.size() - size);
+    if (count < 0) readError = errno;
+    if (count <= 0) break;
+    size += static_cast<std::size_t>(count);
+  }
+  files.close(descriptor);
+  if (readError != 0) {
+    return {std::nullopt, "brightness file " + path + " cannot be read: " + SystemErrorText(readError)};
+  }
+  const std::optional<int> percent = size <= kLongestFile ? PercentIn({buffer.data(), size}) : std::nullopt;
+  if (!percent) return {std::nullopt, "brightness file " + path + " does not hold a whole percentage from 10 to 100"};
+  return {percent, {}};
+}
+
+std::optional<std::string> WriteBrightnessFile(const std::string& path, int percent, FileOperations& files) {
+  const SaveResult result = WriteWholeFile(path, std::to_string(percent) + "\r\n", files);
+  if (result.outcome == SaveOutcome::Saved) return std::nullopt;
+  return result.error;
+}
+
+}  // namespace mfi
