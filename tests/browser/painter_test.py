@@ -44,7 +44,7 @@ from page_server import PageServer  # noqa: E402
 import render_corpus  # noqa: E402
 
 STEP_TIMEOUT = 60
-CORPUS_STATES = 44
+CORPUS_STATES = 46  # 40 of them whole frames; six break off, and are checked as received
 RATIOS = (1, 2, 3)
 MEAN_LIMIT = 0.5
 OFF_16_LIMIT = 0.005
