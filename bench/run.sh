@@ -74,6 +74,8 @@ step pictures bash "$bench/programs/picture_instructions.sh" "$build" "$flight"
 step pace bash "$bench/programs/display_pace.sh" "$build"
 step browsers python3 "$bench/programs/browser_stream.py" "$build" "$flight"
 step stream_server "$build/bench/stream_server_bench" "$flight" 20
+step page python3 "$bench/programs/page_cpu.py" "$build" 20 1
+step page_tablet python3 "$bench/programs/page_cpu.py" "$build" 20 2
 step load load_tests
 step dcs lua5.1 "$bench/dcs/export_hooks.lua"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -175,6 +177,11 @@ row "  CPU, 1 / 16 browsers, deflate (% of a core)" \
 row "  CPU each browser adds, plain / deflate (%)" \
   "$(figure stream_server plain.cpu_percent_per_browser) / $(figure stream_server deflate.cpu_percent_per_browser)" \
   "<= 0.1" "$(verdict "$per_browser" 0.1)"
+page_cpu=$(figure page page_main_thread_percent)
+row "page painting the flight: frames a second, ratio 1 / 2" "$(figure page page_frames_per_second) / $(figure page_tablet page_frames_per_second)" "30" ""
+row "  page's main thread, ratio 1 / 2 (% of a core)" "$page_cpu / $(figure page_tablet page_main_thread_percent)" "ratio 1 <= 10" "$(verdict "$page_cpu" 10)"
+row "  all of Chromium, ratio 1 / 2 (% of a core)" "$(figure page chromium_cpu_percent) / $(figure page_tablet chromium_cpu_percent)" "" ""
+row "  drawing list messages (kB/s)" "$(figure page page_bytes_per_second)" "<= 30" "$(verdict "$(figure page page_bytes_per_second)" 30)"
 echo "load tests (TcpLoadTest and UdpLoadTest in tests/net/):"
 sed 's/^/  /' "$out/load" 2>/dev/null
 

@@ -15,7 +15,7 @@ display=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-httpserver-dev qt6-websockets-dev zlib1g-dev libxcb1-dev
   libboost1.81-dev
-  fonts-liberation2
+  fonts-liberation2 python3-fonttools
 )
 test=(
   "${display[@]}"

@@ -1,140 +1,184 @@
 'use strict';
-// The display's picture in a browser. The display sends its whole picture
-// first, then the parts that change (format: app/web/frame_message.h); this
-// script only decodes those pictures and draws them. Nothing it receives is
-// ever run or inserted as markup.
+// The display's page in a browser: it receives each frame's drawing list over
+// a WebSocket and paints it itself, at the screen's own resolution.
+//
+// What the page expects of the display:
+// - GET /stream is a WebSocket of binary messages, each a drawing list
+//   message (display/draw_list_message.h): the first a whole list, each
+//   after it whole or the changes to the one before, in order. The display
+//   says something at least once a second, the same list again when nothing
+//   changed.
+// - GET /assets/NAME.png is the artwork picture NAME as it is in assets/;
+//   GET /font/ZelvarMfiSans-Regular.ttf and -Bold.ttf the face the texts are
+//   drawn in, with its licence at /font/LICENSE. All may be cached.
+// - A display that will not feed this browser (it feeds as many as it may)
+//   closes the stream with a reason, which the page shows; it then waits
+//   longer before each new try.
+// The page sends nothing on the stream. Nothing it receives is ever run or
+// inserted as markup.
 (() => {
   const kAspect = 1.6;
-  const kFormat = 1;
-  const kStaleFlag = 1;
-  const kHeaderBytes = 10;
-  const kPartHeaderBytes = 12;
-  // The display says something at least once a second after each message
-  // the page has shown; longer silence means the connection is gone even
-  // where the network has not said so.
+  // Once a frame is shown, longer silence than this means the connection is
+  // gone even where the network has not said so. Until then no timer runs:
+  // the first pictures and frame may take long on a slow link.
   const kSilenceMs = 3000;
   const kReconnectMs = 1000;
-  const kAcknowledgement = new Uint8Array([1]);
+  // A refused browser waits at least this long, and longer each time again.
+  const kFirstRefusalWaitMs = 10000;
+  const kRefusalGrowth = 1.5;
+  const kLongestRefusalWaitMs = 120000;
+  const kFontFiles = [['ZelvarMfiSans-Regular.ttf', '400'], ['ZelvarMfiSans-Bold.ttf', '700']];
 
   const view = document.getElementById('view');
-  const viewContext = view.getContext('2d', { alpha: false });
-  // The picture at the display's own size, pixel for pixel; the view shows it
-  // stretched to the screen's pixels.
-  const picture = document.getElementById('picture');
-  const pictureContext = picture.getContext('2d', { alpha: false, willReadFrequently: true });
   const status = document.getElementById('status');
   const statusDetail = status.querySelector('small');
+  const pictures = new Map();
+  const painter = new Painter.Painter(view, pictures);
 
   let framesShown = 0;
-  let socket = null;
-  let silence = 0;
+  let messagesReceived = 0;
+  let shownList = null;
+  let refusalWaitMs = kFirstRefusalWaitMs;
 
-  function present() {
-    viewContext.imageSmoothingEnabled = true;
-    viewContext.imageSmoothingQuality = 'high';
-    viewContext.drawImage(picture, 0, 0, view.width, view.height);
+  // A face or picture that cannot be had is left out, not waited for again.
+  let fontsReady = false;
+  const fontsLoaded = Promise.all(kFontFiles.map(async ([file, weight]) => {
+    const face = new FontFace(Painter.kFontFamily, `url(/font/${file})`, { weight });
+    document.fonts.add(await face.load());
+  })).catch(() => {}).then(() => { fontsReady = true; });
+  const unavailable = new Set();
+
+  const picturesLoading = new Map();
+  function loadPicture(name) {
+    let loading = picturesLoading.get(name);
+    if (!loading) {
+      loading = fetch(`/assets/${name}.png`)
+        .then((response) => {
+          if (!response.ok) throw new Error(`no picture ${name}`);
+          return response.blob();
+        })
+        .then((blob) => createImageBitmap(blob, { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' }))
+        .then((bitmap) => { pictures.set(name, bitmap); })
+        .catch(() => { unavailable.add(name); });
+      picturesLoading.set(name, loading);
+    }
+    return loading;
   }
 
-  // Letterboxed at 1.6 to 1, sharp at the device's pixel ratio.
+  // The pictures and the face a list needs; nothing when they are all here.
+  function readyFor(list) {
+    const missing = [...Painter.picturesOf(list)].filter((name) => !pictures.has(name) && !unavailable.has(name));
+    if (missing.length === 0 && fontsReady) return null;
+    return Promise.all([fontsLoaded, ...missing.map(loadPicture)]);
+  }
+
+  function present() {
+    if (!shownList || !painter.paint(shownList)) return;
+    view.style.opacity = String(Painter.opacityOf(shownList) / 255);
+  }
+
+  // Letterboxed at 1.6 to 1; the canvas holds the picture at the screen's own
+  // pixels across that box.
   function fit() {
     const width = Math.min(window.innerWidth, window.innerHeight * kAspect);
     const height = width / kAspect;
-    const ratio = window.devicePixelRatio || 1;
+    const scale = (width * (window.devicePixelRatio || 1)) / Painter.kSurfaceWidth;
     view.style.width = `${width}px`;
     view.style.height = `${height}px`;
-    view.width = Math.max(1, Math.round(width * ratio));
-    view.height = Math.max(1, Math.round(height * ratio));
+    view.width = Math.max(1, Math.round(Painter.kSurfaceWidth * scale));
+    view.height = Math.max(1, Math.round(Painter.kSurfaceHeight * scale));
     present();
   }
 
   function showStatus(connected, detail) {
     status.hidden = connected;
     statusDetail.textContent = detail || '';
+    // The frozen picture must not pass for live instruments.
+    view.classList.toggle('frozen', !connected);
+    document.body.dataset.connected = String(connected);
   }
 
-  // The parts of one message, each a PNG still to be decoded.
-  function readMessage(buffer) {
-    const data = new DataView(buffer);
-    if (buffer.byteLength < kHeaderBytes || data.getUint8(0) !== kFormat) throw new Error('not a frame');
-    const message = {
-      stale: (data.getUint8(1) & kStaleFlag) !== 0,
-      opacity: data.getUint8(2) / 255,
-      width: data.getUint16(4, true),
-      height: data.getUint16(6, true),
-      parts: [],
-    };
-    let offset = kHeaderBytes;
-    for (let count = data.getUint16(8, true); count > 0; --count) {
-      if (offset + kPartHeaderBytes > buffer.byteLength) throw new Error('short frame');
-      const part = {
-        x: data.getUint16(offset, true),
-        y: data.getUint16(offset + 2, true),
-        length: data.getUint32(offset + 8, true),
-      };
-      offset += kPartHeaderBytes;
-      if (part.length > buffer.byteLength - offset) throw new Error('short frame');
-      part.png = new Blob([new Uint8Array(buffer, offset, part.length)], { type: 'image/png' });
-      offset += part.length;
-      message.parts.push(part);
-    }
-    return message;
+  // The connection now open, if any; live once a frame of it was shown.
+  let connection = null;
+
+  function listenFor(current) {
+    clearTimeout(current.silence);
+    current.silence = setTimeout(() => giveUp(current), kSilenceMs);
   }
 
-  async function show(buffer) {
-    const message = readMessage(buffer);
-    const images = await Promise.all(message.parts.map((part) =>
-      createImageBitmap(part.png, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })));
-    if (picture.width !== message.width || picture.height !== message.height) {
-      picture.width = message.width;
-      picture.height = message.height;
-    }
-    message.parts.forEach((part, i) => {
-      pictureContext.drawImage(images[i], part.x, part.y);
-      images[i].close();
-    });
-    view.style.opacity = String(message.opacity);
-    document.body.dataset.stale = String(message.stale);
+  function frameShown() {
     document.body.dataset.frames = String(++framesShown);
-    present();
+    if (!connection || connection.live) return;
+    connection.live = true;
+    refusalWaitMs = kFirstRefusalWaitMs;
+    showStatus(true);
+    listenFor(connection);
+  }
+
+  // Lists are painted at most once a screen refresh, the latest of them,
+  // once its pictures are here.
+  let waiting = null;
+  let painting = false;
+  function paintLatest() {
+    const ready = readyFor(waiting);
+    if (ready) {
+      ready.then(paintLatest);
+      return;
+    }
+    requestAnimationFrame(() => {
+      const list = waiting;
+      painting = false;
+      if (!painter.paint(list)) return;
+      shownList = list;
+      view.style.opacity = String(Painter.opacityOf(list) / 255);
+      frameShown();
+    });
+  }
+  function paintWhenReady(list) {
+    waiting = list;
+    if (painting) return;
+    painting = true;
+    paintLatest();
+  }
+
+  function giveUp(current, reason) {
+    if (connection !== current) return;
+    connection = null;
+    clearTimeout(current.silence);
+    current.socket.onmessage = current.socket.onclose = null;
+    current.socket.close();
+    showStatus(false, reason);
+    let wait = kReconnectMs;
+    if (reason) {
+      wait = refusalWaitMs;
+      refusalWaitMs = Math.min(kLongestRefusalWaitMs, refusalWaitMs * kRefusalGrowth);
+    }
+    setTimeout(connect, wait);
   }
 
   function connect() {
     const scheme = window.location.protocol === 'https:' ? 'wss:' : 'ws:';
-    const current = new WebSocket(`${scheme}//${window.location.host}/stream`);
-    current.binaryType = 'arraybuffer';
-    socket = current;
-    let shown = Promise.resolve();
-    let refusal = '';
-    const giveUp = () => {
-      if (socket !== current) return;
-      socket = null;
-      clearTimeout(silence);
-      current.onmessage = current.onclose = null;
-      current.close();
-      showStatus(false, refusal);
-      setTimeout(connect, kReconnectMs);
+    const current = {
+      socket: new WebSocket(`${scheme}//${window.location.host}/stream`),
+      received: [],
+      live: false,
+      silence: 0,
     };
-    const listen = () => {
-      clearTimeout(silence);
-      silence = setTimeout(giveUp, kSilenceMs);
-    };
-    listen();
-    current.onmessage = (event) => {
+    connection = current;
+    current.socket.binaryType = 'arraybuffer';
+    current.socket.onmessage = (event) => {
       if (!(event.data instanceof ArrayBuffer)) return;
-      // The display waits for this page while it draws: however slowly a
-      // device decodes, that is no silence.
-      clearTimeout(silence);
-      shown = shown.then(() => show(event.data)).then(() => {
-        if (socket !== current) return;
-        showStatus(true);
-        current.send(kAcknowledgement);
-        listen();
-      }, giveUp);
+      try {
+        current.received = ListMessage.apply(event.data, current.received);
+      } catch (error) {
+        giveUp(current);
+        return;
+      }
+      if (current.live) listenFor(current);
+      document.body.dataset.received = String(++messagesReceived);
+      paintWhenReady(current.received);
     };
-    current.onclose = (event) => {
-      refusal = event.reason;
-      giveUp();
-    };
+    current.socket.onclose = (event) => giveUp(current, event.reason);
   }
 
   let wakeLock = null;
@@ -155,12 +199,17 @@
     if (request) Promise.resolve(request.call(root)).catch(() => {});
   }
 
+  // For tests: the list the page shows now, and the last it received.
+  window.shownDrawingList = () => shownList;
+  window.receivedDrawingList = () => (connection ? connection.received : null);
+
   document.addEventListener('click', () => {
     fillScreen();
     keepAwake();
   });
   document.addEventListener('visibilitychange', keepAwake);
   window.addEventListener('resize', fit);
+  showStatus(false);
   fit();
   keepAwake();
   connect();
