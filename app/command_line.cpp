@@ -37,8 +37,15 @@ std::optional<double> SecondsOf(std::string_view text) {
 
 std::optional<int> ClientCountOf(std::string_view text) { return WholeNumberIn(text, 1, kMostWebClients); }
 
-std::optional<int> KilobytesPerSecondOf(std::string_view text) {
-  return WholeNumberIn(text, 0, kMostWebKilobytesPerSecond);
+// Letters, digits, hyphens and dots, as DNS names are written; no longer than DNS allows.
+bool IsHostName(std::string_view text) {
+  constexpr std::size_t kLongestHostName = 253;
+  if (text.empty() || text.size() > kLongestHostName || text.front() == '.' || text.front() == '-') return false;
+  for (const char c : text) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (!allowed) return false;
+  }
+  return true;
 }
 
 // The window's own options followed by a value.
@@ -52,7 +59,7 @@ std::optional<int> BrightnessPercentOf(std::string_view text) {
 // joined by "=", as in --tcp-port=20091.
 bool TakesAValue(std::string_view option) {
   for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--transport", "--listen", "--multicast", "--web",
-                                      "--web-clients", "--web-budget", "--stale-after", "-platform", "-display"}) {
+                                      "--web-clients", "--web-name", "--stale-after", "-platform", "-display"}) {
     if (option == name) return true;
   }
   return IsWindowOptionWithAValue(option);
@@ -110,9 +117,9 @@ const char* const kUsage =
     "                         http://THIS-COMPUTER:PORT/ on ADDRESS (default: that of --listen,\n"
     "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"
     "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
-    "  --web-budget KB        kilobytes a second each browser is sent at most, on average\n"
-    "                         (default 300; past it changes merge into fewer frames;\n"
-    "                         0: every frame, whatever it takes)\n"
+    "  --web-name NAME        also answer browsers that ask for this computer by NAME (a\n"
+    "                         name of its own in DNS, say); addresses, localhost and this\n"
+    "                         computer's own names are always answered (repeatable)\n"
     "  --headless             no window: the display only feeds browsers (needs --web);\n"
     "                         the settings file is read but not written; errors go to stderr\n"
     "  --errors-to-stderr     errors go to stderr, each message at most once a second, and\n"
@@ -135,7 +142,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   CommandLine line;
   bool configGiven = false;
   bool webClientsGiven = false;
-  bool webBudgetGiven = false;
+  bool webNameGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     // "--tcp-port=N" is read as "--tcp-port N".
     const std::size_t equals = arguments[i].rfind("--", 0) == 0 ? arguments[i].find('=') : std::string::npos;
@@ -216,12 +223,11 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       if (!count) return UsageError{"--web-clients: not a number from 1 to 1000: " + *value};
       line.webClients = *count;
       webClientsGiven = true;
-    } else if (option == "--web-budget") {
+    } else if (option == "--web-name") {
       if (!value) return missing();
-      const std::optional<int> kilobytes = KilobytesPerSecondOf(*value);
-      if (!kilobytes) return UsageError{"--web-budget: not a number of kilobytes from 0 to 1000000: " + *value};
-      line.webKilobytesPerSecond = *kilobytes;
-      webBudgetGiven = true;
+      if (!IsHostName(*value)) return UsageError{"--web-name: not a host name: " + *value};
+      line.webHostNames.push_back(*value);
+      webNameGiven = true;
     } else if (option == "--headless") {
       line.headless = true;
     } else if (option == "--errors-to-stderr") {
@@ -255,7 +261,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     return UsageError{"--headless has no window to show --screen-only or at a --brightness"};
   }
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
-  if (webBudgetGiven && !line.web) return UsageError{"--web-budget needs --web"};
+  if (webNameGiven && !line.web) return UsageError{"--web-name needs --web"};
   // Nobody could close a message box that nobody sees.
   if (line.headless) line.errorsToStderr = true;
   return line;

@@ -18,8 +18,6 @@ inline constexpr int kDefaultWebClients = 16;
 // What each browser is sent at most, on average: enough for every frame of
 // the demo flight; on a real flight, whose compass card turns anew with
 // every change of heading, the changes then merge into fewer frames.
-inline constexpr int kDefaultWebKilobytesPerSecond = 300;
-inline constexpr int kMostWebKilobytesPerSecond = 1000000;
 inline constexpr int kMostWebClients = 1000;
 
 struct CommandLine {
@@ -49,8 +47,8 @@ struct CommandLine {
   };
   std::optional<WebAddress> web;
   int webClients = kDefaultWebClients;
-  // --web-budget: kilobytes (1000 bytes) a second for each browser; 0 for no budget.
-  int webKilobytesPerSecond = kDefaultWebKilobytesPerSecond;
+  // --web-name NAME: host names browsers may ask for beside addresses and this computer's.
+  std::vector<std::string> webHostNames;
   // --headless: no window, the display only feeds browsers.
   bool headless = false;
   // --errors-to-stderr (implied by --headless): errors are printed, not shown in a box.

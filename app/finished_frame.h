@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "display/draw_list.h"
+
 namespace mfi {
 
 struct FinishedFrame {
@@ -23,6 +25,9 @@ struct FinishedFrame {
   int opacity = 255;
   // The page is marked as no longer fed (the mark is part of the picture).
   bool stale = false;
+  // The frame's drawing list, lent for the call; it broke off where the
+  // frame did. None before a frame has run.
+  const DrawList* list = nullptr;
 };
 
 class FrameOutput {

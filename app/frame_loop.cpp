@@ -53,7 +53,7 @@ void FrameLoop::runFrame() {
   const QRegion changed = error ? QRegion() : TakeChangedTiles(picture_, renderer_.surface(), drawn);
   if (const std::optional<int> opacity = list.opacity()) opacity_ = *opacity;
   if (!error) stale_ = stale;
-  const FinishedFrame finished{picture_, changed, opacity_, stale_};
+  const FinishedFrame finished{picture_, changed, opacity_, stale_, &list};
   for (FrameOutput* output : outputs_) output->drawn(finished);
   for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);

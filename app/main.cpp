@@ -24,8 +24,11 @@
 #include "app/display_window.h"
 #include "app/pixel_transport.h"
 #include "app/termination_signals.h"
-#include "app/web/browser_stream.h"
-#include "app/web/web_server.h"
+#include "app/web/list_stream.h"
+#include "display/qt/artwork_pictures.h"
+#include "web/browser_server.h"
+#include "web/display_files.h"
+#include "web/list_frame.h"
 #include "project_version.h"
 
 namespace {
@@ -177,16 +180,26 @@ int main(int argc, char* argv[]) {
   options.errorsToStderr = line.errorsToStderr;
 
   // Before the window, whose frames it is shown: it outlives them.
-  std::optional<mfi::BrowserStream> browsers;
-  std::optional<mfi::WebServer> webServer;
+  std::optional<mfi::BrowserServer> browserServer;
+  std::optional<mfi::ListStream> browsers;
   if (line.web) {
-    browsers.emplace(line.webClients, std::int64_t{line.webKilobytesPerSecond} * 1000);
-    webServer.emplace(*browsers);
-    if (const std::optional<QString> failure = webServer->listen(WebAddress(line), line.web->port)) {
-      std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", line.web->port,
-                   failure->toStdString().c_str());
+    mfi::ServedFiles files;
+    if (const std::optional<std::string> failure = mfi::AddDisplayFiles(files, mfi::DefaultArtworkDirectories())) {
+      std::fprintf(stderr, "mfi: cannot serve browsers: %s\n", failure->c_str());
       return EXIT_FAILURE;
     }
+    mfi::BrowserServerOptions server;
+    server.address = WebAddress(line).toString().toStdString();
+    server.port = line.web->port;
+    server.streamLimit = line.webClients;
+    server.addedHostNames = line.webHostNames;
+    server.keepAliveMessage = mfi::UnchangedListMessage();
+    browserServer.emplace(std::move(server), std::move(files));
+    if (const std::optional<std::string> failure = browserServer->start()) {
+      std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", line.web->port, failure->c_str());
+      return EXIT_FAILURE;
+    }
+    browsers.emplace(*browserServer);
   }
 
   std::optional<mfi::DisplayWindow> window;
@@ -205,7 +218,7 @@ int main(int argc, char* argv[]) {
     if (endRequested) return EXIT_FAILURE;
     if (browsers) {
       window->addFrameOutput(*browsers);
-      TellPageAddresses(WebAddress(line), line.web->port);
+      TellPageAddresses(WebAddress(line), browserServer->port());
     }
     window->showPlaced();
     return QApplication::exec();

@@ -10,7 +10,7 @@
 namespace mfi {
 namespace {
 
-enum class MessageKind : std::uint8_t { WholeList = 0, Changes = 1 };
+enum class MessageKind : std::uint8_t { WholeList = 0, Changes = 1, Unchanged = 2 };
 
 // The kind byte of each operation is its index in DrawOp.
 template <typename Op, std::size_t index = 0>
@@ -242,6 +242,8 @@ DrawListMessage EncodeChanges(const DrawList& last, const DrawList& current) {
   return message;
 }
 
+DrawListMessage EncodeUnchanged() { return startMessage(MessageKind::Unchanged); }
+
 DrawListMessage EncodeNextList(const DrawList& last, const DrawList& current) {
   DrawListMessage changes = EncodeChanges(last, current);
   DrawListMessage whole = EncodeWholeList(current);
@@ -284,6 +286,9 @@ DrawList ApplyDrawListMessage(std::basic_string_view<std::uint8_t> message, cons
       if (filled < length) throw DrawListMessageError("A drawing list message without all its new operations");
       break;
     }
+    case MessageKind::Unchanged:
+      list = last;
+      break;
     default:
       throw DrawListMessageError("A drawing list message of an unknown kind");
   }

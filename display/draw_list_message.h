@@ -9,7 +9,9 @@
 // bytes of UTF-8. "colour" is a 32-bit 0xAARRGGBB.
 //
 //   byte     version, kDrawListMessageVersion
-//   byte     kind: 0 a whole list, 1 the changes to the last list sent
+//   byte     kind: 0 a whole list, 1 the changes to the last list sent,
+//            2 the last list again (what a still picture sends now and then,
+//            so that the browser can tell it from a lost connection)
 //   whole:   varint count, then `count` operations in draw order
 //   changes: varint length of the new list, varint count of the changed
 //            operations, then `count` times: varint index, operation.
@@ -57,6 +59,8 @@ class DrawListMessageError : public std::runtime_error {
 DrawListMessage EncodeWholeList(const DrawList& list);
 // Only the operations of `current` that differ from `last` at the same index.
 DrawListMessage EncodeChanges(const DrawList& last, const DrawList& current);
+// The last list again: nothing follows the kind.
+DrawListMessage EncodeUnchanged();
 // What to send a browser that holds `last`: the changes, or the whole list
 // where that is no longer (after a list that broke off early, say).
 DrawListMessage EncodeNextList(const DrawList& last, const DrawList& current);

@@ -13,7 +13,7 @@ set -euo pipefail
 display=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-httpserver-dev qt6-websockets-dev zlib1g-dev libxcb1-dev
+  zlib1g-dev libxcb1-dev
   libboost1.81-dev
   fonts-liberation2 python3-fonttools
 )

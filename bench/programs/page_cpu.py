@@ -59,8 +59,8 @@ def main():
     ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 1
     messages = flight_messages(build, seconds + WARM_UP_SECONDS)
     work = tempfile.mkdtemp(prefix="mfi-page-cpu-")
-    server = PageServer(os.path.join(SOURCE, "app", "web", "page"), os.path.join(SOURCE, "assets"),
-                        os.path.join(build, "app", "web", "page", "font"), work)
+    server = PageServer(os.path.join(SOURCE, "web", "page"), os.path.join(SOURCE, "assets"),
+                        os.path.join(build, "web", "page", "font"), work)
     browser = HeadlessChromium(os.path.join(work, "profile"))
     try:
         browser.open(f"http://127.0.0.1:{server.port}/")

@@ -128,10 +128,10 @@ TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
   EXPECT_FALSE(everywhere.web->address);
   EXPECT_EQ(everywhere.web->port, 8080);
   EXPECT_EQ(everywhere.webClients, kDefaultWebClients);
-  EXPECT_EQ(everywhere.webKilobytesPerSecond, kDefaultWebKilobytesPerSecond);
+  EXPECT_TRUE(everywhere.webHostNames.empty());
   EXPECT_FALSE(everywhere.headless);
-  EXPECT_EQ(Accepted({"--web", "8080", "--web-budget", "0"}).webKilobytesPerSecond, 0);
-  EXPECT_EQ(Accepted({"--web", "8080", "--web-budget", "1000000"}).webKilobytesPerSecond, 1000000);
+  EXPECT_EQ(Accepted({"--web", "8080", "--web-name", "cockpit.lan", "--web-name", "mfd"}).webHostNames,
+            (std::vector<std::string>{"cockpit.lan", "mfd"}));
   const CommandLine local = Accepted({"--web", "127.0.0.1:20085", "--web-clients", "3", "--headless"});
   ASSERT_TRUE(local.web);
   EXPECT_EQ(local.web->address, "127.0.0.1");
@@ -150,10 +150,10 @@ TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
       {"--web", "8080", "--web-clients", "1001"},
       {"--web", "8080", "--web-clients", "many"},
       {"--web-clients", "4"},
-      {"--web", "8080", "--web-budget", "-1"},
-      {"--web", "8080", "--web-budget", "1000001"},
-      {"--web", "8080", "--web-budget", "fast"},
-      {"--web-budget", "300"},
+      {"--web", "8080", "--web-name", "a b"},
+      {"--web", "8080", "--web-name", "evil.com/x"},
+      {"--web", "8080", "--web-name", ""},
+      {"--web-name", "mfd"},
       {"--headless"},
       {"--headless", "--web", "8080", "--fullscreen"},
       {"--headless", "--web", "8080", "--frameless"},
@@ -174,7 +174,7 @@ TEST(CommandLine, TakesAValueJoinedByAnEqualsSign) {
       {{"--listen=127.0.0.1"}, {"--listen", "127.0.0.1"}},
       {{"--multicast=239.255.50.83@eth0"}, {"--multicast", "239.255.50.83@eth0"}},
       {{"--web=127.0.0.1:8080", "--web-clients=3"}, {"--web", "127.0.0.1:8080", "--web-clients", "3"}},
-      {{"--web=8080", "--web-budget=50"}, {"--web", "8080", "--web-budget", "50"}},
+      {{"--web=8080", "--web-name=mfd"}, {"--web", "8080", "--web-name", "mfd"}},
       {{"--stale-after=2.5"}, {"--stale-after", "2.5"}},
   };
   for (const auto& [joined, apart] : same) {
@@ -187,7 +187,7 @@ TEST(CommandLine, TakesAValueJoinedByAnEqualsSign) {
     EXPECT_EQ(line.multicastGroup.has_value(), expected.multicastGroup.has_value()) << joined.front();
     EXPECT_EQ(line.web.has_value(), expected.web.has_value()) << joined.front();
     EXPECT_EQ(line.webClients, expected.webClients) << joined.front();
-    EXPECT_EQ(line.webKilobytesPerSecond, expected.webKilobytesPerSecond) << joined.front();
+    EXPECT_EQ(line.webHostNames, expected.webHostNames) << joined.front();
     EXPECT_EQ(line.staleAfterSeconds, expected.staleAfterSeconds) << joined.front();
   }
   const std::vector<std::vector<std::string>> refused = {
@@ -208,7 +208,7 @@ TEST(CommandLine, ErrorsGoToStderrWhenAskedOrWithoutAWindow) {
 TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
                              "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--web [ADDRESS:]PORT",
-                             "--web-clients N", "--web-budget KB", "--headless", "--errors-to-stderr", "--version", "--help"}) {
+                             "--web-clients N", "--web-name NAME", "--headless", "--errors-to-stderr", "--version", "--help"}) {
     EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
   }
 }

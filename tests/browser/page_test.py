@@ -1,18 +1,19 @@
-"""A real browser shows what the display draws, pixel for pixel.
+"""A real browser shows what the display draws.
 
 A headless display serves its page; Chromium opens it. Telemetry lines go
 to the display over UDP: a cruise, a pull above 6 g (the fade), a gap long
 enough for the stale mark, a return to level flight. After each step the
-picture on the page, read back as RGBA, must equal mfi-render's picture of
-the same state byte for byte, and the page's fade must equal the one
-mfi-render reports. Then the display is stopped and started again: the page
-must say it has no connection, then show the new display's picture. The
-headless display leaves its settings file as it was.
+drawing list the page shows must equal mfi-render's list of the same state,
+operation for operation; the page's fade must equal the one mfi-render
+reports; and the page's picture, which it paints itself, must meet the bars
+against mfi-render's picture. Then the display is stopped and started
+again: the page must say it has no connection, then show the new display's
+picture. The headless display leaves its settings file as it was.
 
 Usage: page_test.py BUILD_DIR
 Generous waits throughout: the machine may be busy."""
 
-import hashlib
+import base64
 import json
 import os
 import shutil
@@ -27,6 +28,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools_pipe import HeadlessChromium  # noqa: E402
 from loopback import free_port  # noqa: E402
+from painter_test import MEAN_LIMIT, OFF_16_LIMIT, OFF_64_LIMIT, list_difference, set_screen  # noqa: E402
 
 STEP_TIMEOUT = 90
 SETTINGS = "0\r\n0\r\n1024\r\n1\r\nudp\r\n"
@@ -106,65 +108,79 @@ class Display:
 
 
 def rendered(build, work, line, stale):
-    """The RGBA bytes and the fade mfi-render gives for `line`."""
+    """mfi-render's picture of `line` as RGBA bytes, its operations and its fade."""
     render = os.path.join(build, "tools", "render", "mfi-render")
     png = os.path.join(work, "expected.png")
     arguments = [render, "--line", line, "--frames", "3", "--png", png, "--ops"]
     if stale:
         arguments.append("--stale")
-    ops = subprocess.run(arguments, check=True, capture_output=True, text=True).stdout
-    opacity = next(json.loads(op)["value"] for op in ops.splitlines() if '"op":"opacity"' in op)
+    ops = [json.loads(op) for op in subprocess.run(arguments, check=True, capture_output=True, text=True).stdout.splitlines()]
+    opacity = next(op["value"] for op in ops if op["op"] == "opacity")
     rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
-    return rgba, opacity
+    return rgba, ops, opacity
 
 
-# What the page shows: a digest of its picture's RGBA bytes, its fade, whether
-# it says it has no connection.
-PAGE_STATE = """(async () => {
-  const picture = document.getElementById('picture');
-  const view = document.getElementById('view');
-  const state = { frames: Number(document.body.dataset.frames || 0), width: picture.width,
-                  height: picture.height, opacity: Number(view.style.opacity || 1),
-                  connected: document.getElementById('status').hidden };
-  const pixels = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
-  state.digest = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
-  return state;
-})()"""
+# What the page shows: how many frames it painted, its list, its fade,
+# whether it says it has no connection.
+PAGE_STATE = """(() => ({
+  frames: Number(document.body.dataset.frames || 0),
+  connected: document.body.dataset.connected === 'true',
+  opacity: Number(document.getElementById('view').style.opacity || 1),
+  list: window.shownDrawingList(),
+}))()"""
 
 PAGE_PIXELS = """(() => {
-  const picture = document.getElementById('picture');
-  const pixels = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+  const view = document.getElementById('view');
+  const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
   let text = '';
   for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
   return btoa(text);
 })()"""
 
 
-def differing_pixels(browser, expected):
-    import base64
-
+def picture_difference(browser, expected):
+    """Where the page's picture misses the bars against mfi-render's; None where it meets them."""
     shown = base64.b64decode(browser.evaluate(PAGE_PIXELS))
     if len(shown) != len(expected):
-        return f"{len(shown)} bytes, not {len(expected)}"
-    count = sum(1 for i in range(0, len(shown), 4) if shown[i:i + 4] != expected[i:i + 4])
-    return f"{count} pixels differ"
+        return f"a picture of {len(shown)} bytes, not {len(expected)}"
+    total = off16 = off64 = 0
+    for at in range(0, len(expected), 4):
+        worst = 0
+        for c in range(3):
+            difference = abs(shown[at + c] - expected[at + c])
+            total += difference
+            worst = max(worst, difference)
+        off16 += worst > 16
+        off64 += worst > 64
+    pixels = len(expected) // 4
+    mean, off16, off64 = total / (pixels * 3), off16 / pixels, off64 / pixels
+    figures = f"mean {mean:.3f}, {off16:.4%} over 16, {off64:.4%} over 64"
+    if mean > MEAN_LIMIT or off16 > OFF_16_LIMIT or off64 > OFF_64_LIMIT:
+        return figures
+    print(f"page_test:   the picture: {figures}")
+    return None
 
 
-def wait_for_page(browser, what, expected_rgba, expected_opacity):
-    digest = hashlib.sha256(expected_rgba).hexdigest()
+def wait_for_page(browser, what, expected_rgba, expected_ops, expected_opacity):
     started = time.monotonic()
     deadline = started + STEP_TIMEOUT
     state = None
+    why = "nothing shown"
     while time.monotonic() < deadline:
         state = browser.evaluate(PAGE_STATE)
-        if state["connected"] and state["digest"] == digest and round(state["opacity"] * 255) == expected_opacity:
-            print(f"page_test: {what}: the page equals mfi-render (opacity {expected_opacity}) "
-                  f"after {time.monotonic() - started:.1f} s")
-            return
+        listed = state["list"] and list_difference(state["list"], expected_ops) is None
+        if state["connected"] and listed and round(state["opacity"] * 255) == expected_opacity:
+            # The list is painted once its pictures are in: a frame or two later.
+            time.sleep(0.5)
+            why = picture_difference(browser, expected_rgba)
+            if why is None:
+                print(f"page_test: {what}: the page shows mfi-render's list (opacity {expected_opacity}) "
+                      f"after {time.monotonic() - started:.1f} s")
+                return
+        elif state["list"]:
+            why = list_difference(state["list"], expected_ops) or f"opacity {state['opacity']}"
         time.sleep(0.3)
-    raise SystemExit(f"FAIL: {what}: page {state}, expected opacity {expected_opacity}; "
-                     f"{differing_pixels(browser, expected_rgba)}")
+    raise SystemExit(f"FAIL: {what}: {why}; connected {state and state['connected']}")
 
 
 def wait_until(browser, what, condition):
@@ -191,6 +207,7 @@ def main():
         display.start()
         browser = HeadlessChromium(os.path.join(work, "profile"))
         browser.open(f"http://127.0.0.1:{web_port}/")
+        set_screen(browser, 1024, 650, 1)
 
         for what, line in (("cruise", CRUISE), ("pull at 7.5 g", PULL)):
             sender.send(line)

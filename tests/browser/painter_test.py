@@ -423,8 +423,8 @@ def main():
     sequence = list(states())
     all_ops = expected(build, work, sequence)
     all_messages = messages(build, sequence)
-    font_dir = os.path.join(build, "app", "web", "page", "font")
-    server = PageServer(os.path.join(SOURCE, "app", "web", "page"), os.path.join(SOURCE, "assets"), font_dir,
+    font_dir = os.path.join(build, "web", "page", "font")
+    server = PageServer(os.path.join(SOURCE, "web", "page"), os.path.join(SOURCE, "assets"), font_dir,
                         os.path.join(work, "expected"))
     browser = HeadlessChromium(os.path.join(work, "profile"))
     failures = []

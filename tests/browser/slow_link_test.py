@@ -65,8 +65,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="mfi-slow-link-test-")
     messages = flight_messages(build, FLIGHT_SECONDS)
-    server = PageServer(os.path.join(SOURCE, "app", "web", "page"), os.path.join(SOURCE, "assets"),
-                        os.path.join(build, "app", "web", "page", "font"), work)
+    server = PageServer(os.path.join(SOURCE, "web", "page"), os.path.join(SOURCE, "assets"),
+                        os.path.join(build, "web", "page", "font"), work)
     link = SlowLink(server.port, BITS_PER_SECOND, ROUND_TRIP)
     browser = HeadlessChromium(os.path.join(work, "profile"))
     stop = threading.Event()

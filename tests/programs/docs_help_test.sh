@@ -29,7 +29,7 @@ if "${check[@]}" --source "$work/tree" "$build" >"$work/out" 2>&1; then
 fi
 grep -q "make docs-help" "$work/out" || { cat "$work/out" >&2; fail "the failure does not say to run make docs-help"; }
 
-copy_changed '/^| `--web-budget KB` |/d' README.md
+copy_changed '/^| `--web-clients N` |/d' README.md
 "${check[@]}" --source "$work/tree" "$build" >/dev/null 2>&1 && fail "a row missing from the README's options table was not found"
 
 copy_changed '/^<!-- help: mfi-send -->$/d' docs/options.md

@@ -8,6 +8,7 @@ const ListMessage = (() => {
   const kVersion = 1;
   const kWholeList = 0;
   const kChanges = 1;
+  const kUnchanged = 2;  // the last list again: the display's keep-alive
   const kVarintMaxBytes = 5;
   const kTextRenderers = 9;
   const kOperations = ['clear', 'begin', 'smoothing', 'opacity', 'end', 'sprite', 'text', 'box', 'rect', 'sector',
@@ -162,6 +163,8 @@ const ListMessage = (() => {
         if (index === filled) ++filled;
       }
       if (filled < length) throw new Error('a drawing list message without all its new operations');
+    } else if (kind === kUnchanged) {
+      list = last;
     } else {
       throw new Error('a drawing list message of an unknown kind');
     }
