@@ -150,20 +150,20 @@ row "  no display: median / sending median (us)" \
 for name in demo flight; do
   row "browsers, $name: bytes a second each, 1 / 8 (kB/s)" \
     "$(figure browsers $name.bytes_per_second_per_browser_1) / $(figure browsers $name.bytes_per_second_per_browser_8)" \
-    "<= 300" "$(verdict "$(figure browsers $name.bytes_per_second_per_browser_1)" 300)"
+    "<= 30" "$(verdict "$(figure browsers $name.bytes_per_second_per_browser_1)" 30)"
   cpu0=$(figure browsers $name.cpu_percent_0)
   cpu8=$(figure browsers $name.cpu_percent_8)
   row "  display CPU, 0 / 1 / 8 browsers (%)" "$cpu0 / $(figure browsers $name.cpu_percent_1) / $cpu8" "" ""
   row "  display frames a second, 0 / 1 / 8 browsers" \
     "$(figure browsers $name.frames_per_second_0) / $(figure browsers $name.frames_per_second_1) / $(figure browsers $name.frames_per_second_8)" "" ""
   each=$(awk -v a="$cpu0" -v b="$cpu8" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2f", (b - a) / 8}')
-  row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.5" "$(verdict "$each" 0.5)"
+  row "  CPU each browser adds, 8 vs 0 (%)" "$each" "<= 0.1" "$(verdict "$each" 0.1)"
 done
 row "browsers, still picture (B/s)" "$(figure browsers still.bytes_per_second_per_browser)" "" ""
 browser_p95=$(figure browsers latency_p95)
 row "  UDP line to canvas: median / p95 / max (ms)" \
   "$(round "$(figure browsers latency_median)" 1) / $(round "$browser_p95" 1) / $(round "$(figure browsers latency_max)" 1)" \
-  "p95 <= 100" "$(verdict "$browser_p95" 100)"
+  "p95 <= 50" "$(verdict "$browser_p95" 50)"
 # The Beast server, fed the flight's operation lists as JSON (a stand-in for the binary lists).
 per_browser=$(most "$(figure stream_server plain.cpu_percent_per_browser)" "$(figure stream_server deflate.cpu_percent_per_browser)")
 row "browser server, flight lists: whole / changes (B)" \

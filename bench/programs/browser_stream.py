@@ -14,9 +14,8 @@ A headless display (`mfi --headless --web`) on loopback:
   it keeps), the line's just before sendto; both clocks are this machine's.
 
 The browsers of the byte and CPU figures are stand-ins in this script: a
-WebSocket client each, which acknowledges every message as soon as it has it
-(as a page does once it has drawn it), so they are sent at least as much as
-real browsers are. Prints "key value unit" lines.
+WebSocket client each, which reads every message at once and asks for the
+stream compressed, as a page does; the bytes counted are those on the wire. Prints "key value unit" lines.
 With a recorded flight given (the log mfi-send --record writes), its first
 45 s are measured the same way after the demo's.
 Usage: browser_stream.py BUILD_DIR [FLIGHT_LOG]"""
@@ -44,7 +43,7 @@ LATENCY_GAP = 0.3
 
 
 class StreamClient:
-    """A browser stand-in: counts the bytes it is sent and acknowledges each message."""
+    """A browser stand-in: counts the bytes it is sent, as they come on the wire."""
 
     def __init__(self, port):
         self.bytes = 0
@@ -52,8 +51,9 @@ class StreamClient:
         self._socket = socket.create_connection(("127.0.0.1", port))
         key = base64.b64encode(os.urandom(16)).decode()
         self._socket.sendall(
-            f"GET /stream HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-            f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n".encode())
+            f"GET /stream HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nOrigin: http://127.0.0.1:{port}\r\n"
+            f"Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
+            f"Sec-WebSocket-Version: 13\r\nSec-WebSocket-Extensions: permessage-deflate\r\n\r\n".encode())
         reply = b""
         while b"\r\n\r\n" not in reply:
             reply += self._socket.recv(4096)
@@ -88,8 +88,6 @@ class StreamClient:
                 self.bytes += header + length
                 if first & 0x80 and (first & 0x0F) in (0, 2):
                     self.messages += 1
-                    mask = os.urandom(4)
-                    self._socket.sendall(bytes([0x82, 0x81]) + mask + bytes([1 ^ mask[0]]))
         except (EOFError, OSError):
             pass
 
@@ -124,7 +122,7 @@ def measure(pid, counts, clients, seconds):
 
 
 PAGE_WATCH = """(() => {
-  const picture = document.getElementById('picture');
+  const picture = document.getElementById('view');
   const context = picture.getContext('2d');
   window.readoutTimes = [];
   let last = '';
@@ -149,6 +147,9 @@ def latency(work, web_port, udp_port):
     browser = HeadlessChromium(os.path.join(work, "profile"))
     try:
         browser.open(f"http://127.0.0.1:{web_port}/")
+        # The page draws the surface one to one, so the readout's box is where it is on the surface.
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": 1024, "height": 650, "deviceScaleFactor": 1, "mobile": False})
         sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         sender.sendto(line_with_airspeed(300).encode(), ("127.0.0.1", udp_port))
         deadline = time.monotonic() + 60

@@ -122,12 +122,16 @@ def rendered(build, work, line, stale):
 
 # What the page shows: how many frames it painted, its list, its fade,
 # whether it says it has no connection.
-PAGE_STATE = """(() => ({
-  frames: Number(document.body.dataset.frames || 0),
-  connected: document.body.dataset.connected === 'true',
-  opacity: Number(document.getElementById('view').style.opacity || 1),
-  list: window.shownDrawingList(),
-}))()"""
+PAGE_STATE = """(() => {
+  const view = document.getElementById('view');
+  if (!view || !window.shownDrawingList) return { frames: 0, connected: false, opacity: 1, list: null };
+  return {
+    frames: Number(document.body.dataset.frames || 0),
+    connected: document.body.dataset.connected === 'true',
+    opacity: Number(view.style.opacity || 1),
+    list: window.shownDrawingList(),
+  };
+})()"""
 
 PAGE_PIXELS = """(() => {
   const view = document.getElementById('view');

@@ -335,6 +335,12 @@ DECODE = """((bytes) => {
 
 
 def check_decoder(browser):
+    # The page was only asked for: on a busy machine its scripts may not have run yet.
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while not browser.evaluate("typeof ListMessage !== 'undefined'"):
+        if time.monotonic() > deadline:
+            raise SystemExit("FAIL: the page's scripts never loaded")
+        time.sleep(0.1)
     failures = [what for what, message in MALFORMED if browser.evaluate(f"{DECODE}({message})") is not None]
     failures += [f"{message} gave {browser.evaluate(f'{DECODE}({message})')}" for message, ops in WELL_FORMED
                  if browser.evaluate(f"{DECODE}({message})") != ops]
