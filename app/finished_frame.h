@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QRegion>
 
-#include <chrono>
 
 #include "display/draw_list.h"
 
@@ -33,15 +32,11 @@ struct FinishedFrame {
 class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
-  // Called on the GUI thread once per frame, in frame order, before the
-  // frame's pause with the frame `show` will be given after it: an output
-  // may start there work that takes time, to be done when the frame is shown.
+  // Called on the GUI thread once per frame, in frame order, as soon as the
+  // frame is drawn, before its pause, with the frame `show` will be given
+  // after it: an output that hands the frame on (to browsers) does it here,
+  // so that it goes out at once.
   virtual void drawn(const FinishedFrame& /*frame*/) {}
-  // Called on the GUI thread during the frame's pause, between drawn and
-  // show: the pause holds the event loop, so an output that would finish
-  // work there (send what it started) does it here, and returns by
-  // `pauseEnds`.
-  virtual void duringPause(std::chrono::steady_clock::time_point /*pauseEnds*/) {}
   // Called on the GUI thread once per frame, in frame order.
   virtual void show(const FinishedFrame& frame) = 0;
 };

@@ -55,7 +55,6 @@ void FrameLoop::runFrame() {
   if (!error) stale_ = stale;
   const FinishedFrame finished{picture_, changed, opacity_, stale_, &list};
   for (FrameOutput* output : outputs_) output->drawn(finished);
-  for (FrameOutput* output : outputs_) output->duringPause(pauseEnds);
   std::this_thread::sleep_until(pauseEnds);
   for (FrameOutput* output : outputs_) output->show(finished);
   if (error) {
