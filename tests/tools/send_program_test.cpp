@@ -311,8 +311,32 @@ TEST(SendProgram, SendsToAnIpv6Address) {
   EXPECT_TRUE(Parse(received.substr(0, received.find('\r')), state)) << received.substr(0, 200);
 }
 
+// A loopback TCP port that nothing listens on, held bound for as long as it
+// lives, so that no test running beside this one starts listening there.
+class PortNobodyListensOn {
+ public:
+  PortNobodyListensOn() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~PortNobodyListensOn() { ::close(socket_); }
+  PortNobodyListensOn(const PortNobodyListensOn&) = delete;
+  PortNobodyListensOn& operator=(const PortNobodyListensOn&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
 TEST(SendProgram, WaitingForATcpDisplayEndsWithItsSecondsAndSaysWhy) {
-  const std::string port = std::to_string(freePort(SOCK_STREAM));
+  const PortNobodyListensOn held;
+  const std::string port = std::to_string(held.port());
   SendProcess demo({"--tcp", "--port", port, "--seconds", "1"});
   EXPECT_EQ(demo.wait(kRunTime), 1);
   EXPECT_NE(demo.output().find("nothing listens on TCP 127.0.0.1:" + port), std::string::npos) << demo.output();
