@@ -41,7 +41,10 @@ struct BrowserServerOptions {
   // A browser whose connection holds more than this, not sent yet, is sent
   // nothing more until it drains; then it gets the newest frame.
   std::size_t unsentBytesLimit = 4'096;
-  bool compressStream = true;
+  // Off by default: compressing each browser's stream of its own cost the
+  // display about twice the CPU each browser adds, where a real flight's
+  // lists take only about 22 kB a second uncompressed.
+  bool compressStream = false;
   // Host names answered beside addresses, "localhost" and this computer's.
   std::vector<std::string> addedHostNames;
   // Descriptors left to the rest of the program, however many connect.

@@ -94,7 +94,9 @@ TEST(FrameStream, ABrowserThatReadsNothingForFiveSecondsGetsTheCurrentFrameWhile
 }
 
 TEST(FrameStream, MessagesMayBeCompressed) {
-  RunningServer running;
+  BrowserServerOptions compressing = TestOptions();
+  compressing.compressStream = true;
+  RunningServer running(compressing);
   running.server.publish(std::make_shared<NumberedFrame>(1, 1, 5000));
   StreamClient compressed(running, true);
   ASSERT_FALSE(compressed.error) << compressed.error.message();
