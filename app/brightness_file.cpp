@@ -1,12 +1,11 @@
 #include "app/brightness_file.h"
 
-#include <array>
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/brightness.h"
+#include "app/plain_file_text.h"
 #include "app/settings_file.h"
 #include "telemetry/number_text.h"
 
@@ -35,29 +34,21 @@ std::optional<int> PercentIn(std::string_view text) {
 std::string BrightnessFilePath(const std::string& settingsPath) { return settingsPath + kBrightnessSuffix; }
 
 BrightnessReading ReadBrightnessFile(const std::string& path, FileOperations& files) {
-  const int descriptor = files.openForReading(path.c_str());
-  if (descriptor < 0) {
-    if (errno == ENOENT) return {};
-    return {std::nullopt, "brightness file " + path + " cannot be opened: " + SystemErrorText(errno)};
-  }
-  if (!files.isPlainFile(descriptor)) {
-    files.close(descriptor);
-    return {std::nullopt, "brightness file " + path + " is not a file"};
-  }
-  std::array<char, kLongestFile + 1> buffer{};
   std::size_t size = 0;
-  int readError = 0;
-  while (size < buffer.size()) {
-    const std::int64_t count = files.read(descriptor, buffer.data() + size, buffer.size() - size);
-    if (count < 0) readError = errno;
-    if (count <= 0) break;
-    size += static_cast<std::size_t>(count);
+  const PlainFileText file = ReadPlainFileText(path, files, [&](std::string_view received) {
+    size += received.size();
+    return size > kLongestFile;
+  });
+  switch (file.outcome) {
+    case PlainFileText::Outcome::Missing: return {};
+    case PlainFileText::Outcome::CannotOpen:
+      return {std::nullopt, "brightness file " + path + " cannot be opened: " + SystemErrorText(file.error)};
+    case PlainFileText::Outcome::NotAFile: return {std::nullopt, "brightness file " + path + " is not a file"};
+    case PlainFileText::Outcome::CannotRead:
+      return {std::nullopt, "brightness file " + path + " cannot be read: " + SystemErrorText(file.error)};
+    case PlainFileText::Outcome::Read: break;
   }
-  files.close(descriptor);
-  if (readError != 0) {
-    return {std::nullopt, "brightness file " + path + " cannot be read: " + SystemErrorText(readError)};
-  }
-  const std::optional<int> percent = size <= kLongestFile ? PercentIn({buffer.data(), size}) : std::nullopt;
+  const std::optional<int> percent = file.text.size() <= kLongestFile ? PercentIn(file.text) : std::nullopt;
   if (!percent) return {std::nullopt, "brightness file " + path + " does not hold a whole percentage from 10 to 100"};
   return {percent, {}};
 }

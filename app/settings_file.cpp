@@ -1,5 +1,7 @@
 #include "app/settings_file.h"
 
+#include "app/plain_file_text.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -20,7 +22,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // As many as the system itself follows before it gives up.
 constexpr int kMostLinksFollowed = 40;
 constexpr int kCreateAttempts = 2;
-constexpr std::size_t kReadChunk = 4096;
 constexpr unsigned char kLastTrimmedCode = 32;
 
 // Splits the text into lines the way a text list does: CR LF, LF and CR each
@@ -228,32 +229,23 @@ std::optional<std::string> DamagedFilePath(const std::string& path) {
 }
 
 SettingsReading ReadSettingsFile(const std::string& path, FileOperations& files) {
-  const int descriptor = files.openForReading(path.c_str());
-  if (descriptor < 0) {
-    if (errno == ENOENT) return {};
-    return {std::nullopt, "settings file " + path + " cannot be opened: " + SystemErrorText(errno)};
-  }
-  // A pipe or a device may never end, and holds no text of the user's.
-  if (!files.isPlainFile(descriptor)) {
-    files.close(descriptor);
-    return {std::nullopt, "settings file " + path + " cannot be read: it is not a file"};
-  }
-  // Only the text up to a NUL, a line too long or the end of line 5 matters,
-  // so a huge file is not read to its end.
-  std::string text;
-  std::array<char, kReadChunk> chunk{};
+  // Only the text up to a NUL, a line too long or the end of line 5 matters.
   TextEndWatch watch;
-  int readError = 0;
-  while (!watch.enough()) {
-    const std::int64_t count = files.read(descriptor, chunk.data(), chunk.size());
-    if (count < 0) readError = errno;
-    if (count <= 0) break;
-    const std::string_view received(chunk.data(), static_cast<std::size_t>(count));
+  const PlainFileText file = ReadPlainFileText(path, files, [&](std::string_view received) {
     watch.take(received);
-    text += received;
+    return watch.enough();
+  });
+  switch (file.outcome) {
+    case PlainFileText::Outcome::Missing: return {};
+    case PlainFileText::Outcome::CannotOpen:
+      return {std::nullopt, "settings file " + path + " cannot be opened: " + SystemErrorText(file.error)};
+    case PlainFileText::Outcome::NotAFile:
+      return {std::nullopt, "settings file " + path + " cannot be read: it is not a file"};
+    case PlainFileText::Outcome::CannotRead:
+      return {std::nullopt, "settings file " + path + " cannot be read: " + SystemErrorText(file.error)};
+    case PlainFileText::Outcome::Read: break;
   }
-  files.close(descriptor);
-  if (readError != 0) return {std::nullopt, "settings file " + path + " cannot be read: " + SystemErrorText(readError)};
+  const std::string& text = file.text;
   std::variant<Settings, SettingsDamage> parsed = ParseSettings(text);
   if (auto* settings = std::get_if<Settings>(&parsed)) return {std::move(*settings), {}};
   const SettingsDamage& damage = std::get<SettingsDamage>(parsed);
