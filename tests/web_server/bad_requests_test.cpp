@@ -252,6 +252,8 @@ TEST(BadRequests, APingFloodThatReadsNothingIsCutOff) {
   }
   EXPECT_TRUE(cutOff || (stream.socket.non_blocking(false), stream.closedWithin(3s)));
   EXPECT_TRUE(browser.stillFed(running.server, number));
+  // The client may see its connection cut before the server's thread has counted it gone.
+  Eventually([&] { return running.server.streamCount() == 1; });
   EXPECT_EQ(running.server.streamCount(), 1);
 }
 
