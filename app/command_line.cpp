@@ -1,8 +1,7 @@
 #include "app/command_line.h"
 
-#include <QHostAddress>
-#include <QString>
-
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -59,86 +58,200 @@ std::optional<int> BrightnessPercentOf(std::string_view text) {
 // joined by "=", as in --tcp-port=20091.
 bool TakesAValue(std::string_view option) {
   for (const std::string_view name : {"--config", "--tcp-port", "--udp-port", "--transport", "--listen", "--multicast", "--web",
-                                      "--web-clients", "--web-name", "--stale-after", "-platform", "-display"}) {
+                                      "--web-clients", "--web-name", "--stale-after", "--browser", "-platform", "-display"}) {
     if (option == name) return true;
   }
   return IsWindowOptionWithAValue(option);
 }
 
-bool IsIpv4Address(const std::string& text) {
-  QHostAddress address;
-  return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol;
+// Four decimal numbers from 0 to 255 joined by dots, as IPv4 addresses are written.
+std::optional<std::array<int, 4>> Ipv4Parts(std::string_view text) {
+  std::array<int, 4> parts{};
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    const std::size_t dot = index + 1 < parts.size() ? text.find('.') : text.size();
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view part = text.substr(0, dot);
+    // No leading zeros: 010 would read as octal to some tools, decimal to others.
+    if (part.size() > 1 && part.front() == '0') return std::nullopt;
+    const std::optional<int> value = WholeNumberIn(part, 0, 255);
+    if (!value) return std::nullopt;
+    parts[index] = *value;
+    text.remove_prefix(std::min(text.size(), dot + 1));
+  }
+  return parts;
 }
 
+bool IsIpv4Address(const std::string& text) { return Ipv4Parts(text).has_value(); }
+
+// 224.0.0.0 to 239.255.255.255.
 bool IsIpv4MulticastGroup(const std::string& text) {
-  QHostAddress address;
-  return address.setAddress(QString::fromStdString(text)) && address.protocol() == QAbstractSocket::IPv4Protocol &&
-         address.isMulticast();
+  constexpr int kFirstMulticast = 224;
+  constexpr int kLastMulticast = 239;
+  const std::optional<std::array<int, 4>> parts = Ipv4Parts(text);
+  return parts && (*parts)[0] >= kFirstMulticast && (*parts)[0] <= kLastMulticast;
+}
+
+// Who an option's lines are printed for.
+enum class Audience { Both, WindowBuild, WindowlessBuild };
+
+struct UsageLines {
+  Audience audience;
+  const char* text;
+};
+
+// The help, option by option, in the order it is printed.
+constexpr UsageLines kUsageLines[] = {
+    {Audience::Both,
+     "usage: mfi [OPTION]...\n"
+     "Shows the flight page of the Zelvar MFI from the telemetry it receives.\n"},
+    {Audience::WindowlessBuild,
+     "This mfi has no window of its own: it shows the page in a browser.\n"},
+    {Audience::Both,
+     "\n"
+     "  --config FILE          settings file (default: config.txt in the working directory)\n"
+     "  --user-config          settings file $XDG_CONFIG_HOME/zelvar-mfi/config.txt\n"
+     "                         (~/.config when XDG_CONFIG_HOME is unset; on Windows\n"
+     "                         %APPDATA%\\Zelvar MFI\\config.txt); the folder is created\n"
+     "  --tcp-port N           TCP port to listen on (default 20081)\n"
+     "  --udp-port N           UDP port to listen on (default 20083)\n"
+     "  --transport tcp|udp    how telemetry comes: over TCP (port 20081) or UDP\n"
+     "                         (port 20083); written into the settings file, which\n"
+     "                         keeps it for the next start (default: the file's, tcp\n"
+     "                         when there is none)\n"},
+    {Audience::WindowBuild,
+     "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
+     "                         127.0.0.1 keeps the display to its own computer)\n"},
+    {Audience::WindowlessBuild,
+     "  --listen ADDRESS       IPv4 address to listen on (default: 127.0.0.1, this\n"
+     "                         computer alone, unless --web is given: every interface)\n"},
+    {Audience::Both,
+     "  --multicast GROUP[@INTERFACE]\n"
+     "                         also receive UDP sent to the IPv4 multicast GROUP (such as\n"
+     "                         239.255.50.83), joined on INTERFACE (a name such as eth0;\n"
+     "                         default: as the routes say; name it when no route\n"
+     "                         leads to the group); implies --transport udp, and needs\n"
+     "                         no TCP port; displays on one computer may share the UDP\n"
+     "                         port, but a line sent to the computer's own address\n"
+     "                         rather than the group reaches only the one started last\n"},
+    {Audience::WindowBuild,
+     "  --frameless            no window frame, placed and sized by the settings file;\n"
+     "                         drag it to move it, its bottom-right corner to resize it\n"
+     "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
+     "                         as the window system gives it, such as HDMI-1); with\n"
+     "                         --headless, the browser's window as --fullscreen[=N] below\n"},
+    {Audience::Both,
+     "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
+     "                         push-buttons (for a display mounted in an MFD frame)\n"},
+    {Audience::WindowBuild,
+     "  --brightness PERCENT   start at this brightness, 10 to 100 (default: where it was\n"
+     "                         left); + and - (or Page Up and Page Down) and the last two\n"
+     "                         top push-buttons, over the sun and МФИ, change it by 10;\n"
+     "                         it is kept in FILE.brightness beside the settings FILE\n"},
+    {Audience::Both,
+     "  --stale-after SECONDS  mark the page when no whole telemetry line has arrived\n"
+     "                         for SECONDS (default: no mark, the last values stay)\n"},
+    {Audience::WindowBuild,
+     "  --web [ADDRESS:]PORT   also show the display to browsers (tablets, phones) at\n"
+     "                         http://THIS-COMPUTER:PORT/ on ADDRESS (default: that of --listen,\n"
+     "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"},
+    {Audience::WindowlessBuild,
+     "  --web [ADDRESS:]PORT   where browsers find the page, http://THIS-COMPUTER:PORT/\n"
+     "                         (default: 127.0.0.1:20082, this computer alone; with a PORT\n"
+     "                         alone, every interface or that of --listen: tablets too)\n"},
+    {Audience::Both,
+     "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
+     "  --web-name NAME        also answer browsers that ask for this computer by NAME (a\n"
+     "                         name of its own in DNS, say); addresses, localhost and this\n"
+     "                         computer's own names are always answered (repeatable)\n"},
+    {Audience::WindowBuild,
+     "  --headless             no window: the display only feeds browsers, on\n"
+     "                         127.0.0.1:20082 unless --web says otherwise; the settings\n"
+     "                         file is read but not written; errors go to stderr\n"},
+    {Audience::Both,
+     "  --browser edge|chrome|chromium\n"
+     "                         without a window, start this browser on the page, as an app\n"
+     "                         window where the settings file places the display, with a\n"
+     "                         profile of its own (default: edge on Windows, none elsewhere)\n"
+     "  --no-browser           start no browser: only serve the page\n"},
+    {Audience::WindowlessBuild,
+     "  --fullscreen[=N]       the browser's window full screen (kiosk), on the primary\n"
+     "                         monitor or on monitor N, counted from 1 (Windows)\n"},
+    {Audience::WindowBuild,
+     "  --errors-to-stderr     errors go to stderr, each message at most once a second, and\n"
+     "                         the page goes on, instead of a message box waiting for a click\n"
+     "                         (for a cockpit without a mouse)\n"},
+    {Audience::Both,
+     "  --version              print the version and exit\n"
+     "  --help                 print this help and exit\n"
+     "\n"
+     "An option's value may also follow it after \"=\", as in --tcp-port=20091.\n"},
+    {Audience::WindowBuild,
+     "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
+     "\n"
+     "Example, telemetry over UDP, as the simulator connectors send it:\n"
+     "  mfi --transport udp\n"
+     "Example, a second display beside the first one:\n"
+     "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n"
+     "Example, a box without a screen that feeds tablets on the network:\n"
+     "  mfi --headless --web 8080\n"},
+    {Audience::WindowlessBuild,
+     "\n"
+     "Example, the page on the second monitor, full screen, fed over UDP:\n"
+     "  mfi --transport udp --fullscreen=2\n"
+     "Example, the same page on a tablet too:\n"
+     "  mfi --web 20082\n"},
+};
+
+// Where a run without a window starts a browser unless told otherwise: on
+// Windows, whose users expect the page to appear; elsewhere a headless box
+// usually feeds tablets.
+#ifdef _WIN32
+constexpr bool kBrowserByDefault = true;
+#else
+constexpr bool kBrowserByDefault = false;
+#endif
+
+bool IsBrowserName(std::string_view name) { return name == "edge" || name == "chrome" || name == "chromium"; }
+
+// What a run without a window cannot honour, or the meaning it gives
+// --fullscreen; nothing when the line is fine.
+std::optional<UsageError> CheckWindowless(CommandLine& line, ProgramKind kind) {
+  const std::string noWindow = kind == ProgramKind::WithWindow
+                                   ? "--headless has no window to "
+                                   : "this mfi has no window of its own (it was built without Qt) to ";
+  if (line.frameless) return UsageError{noWindow + "make --frameless"};
+  if (line.brightnessPercent) return UsageError{noWindow + "show at a --brightness (the page has its own)"};
+  if (!line.qtArguments.empty()) return UsageError{noWindow + "pass " + line.qtArguments.front() + " on to"};
+  if (line.browser && line.noBrowser) return UsageError{"--browser and --no-browser cannot be given together"};
+  if (line.fullScreen) {
+    if (!StartsBrowser(line)) return UsageError{"--fullscreen fills the screen with the browser's window: give --browser too"};
+    if (!line.fullScreen->empty()) {
+      line.fullScreenMonitor = WholeNumberIn(*line.fullScreen, 1, kMostMonitors);
+      if (!line.fullScreenMonitor) return UsageError{"--fullscreen=N: not a monitor number from 1 to 16: " + *line.fullScreen};
+    }
+  }
+  // Nobody could close a message box that nobody sees.
+  line.errorsToStderr = true;
+  line.headless = true;
+  return std::nullopt;
 }
 
 }  // namespace
 
-const char* const kUsage =
-    "usage: mfi [OPTION]...\n"
-    "Shows the flight page of the Zelvar MFI from the telemetry it receives.\n"
-    "\n"
-    "  --config FILE          settings file (default: config.txt in the working directory)\n"
-    "  --user-config          settings file $XDG_CONFIG_HOME/zelvar-mfi/config.txt\n"
-    "                         (~/.config when XDG_CONFIG_HOME is unset); the folder is created\n"
-    "  --tcp-port N           TCP port to listen on (default 20081)\n"
-    "  --udp-port N           UDP port to listen on (default 20083)\n"
-    "  --transport tcp|udp    how telemetry comes: over TCP (port 20081) or UDP\n"
-    "                         (port 20083); written into the settings file, which\n"
-    "                         keeps it for the next start (default: the file's, tcp\n"
-    "                         when there is none)\n"
-    "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
-    "                         127.0.0.1 keeps the display to its own computer)\n"
-    "  --multicast GROUP[@INTERFACE]\n"
-    "                         also receive UDP sent to the IPv4 multicast GROUP (such as\n"
-    "                         239.255.50.83), joined on INTERFACE (a name such as eth0;\n"
-    "                         default: as the routes say; name it when no route\n"
-    "                         leads to the group); implies --transport udp, and needs\n"
-    "                         no TCP port; displays on one computer may share the UDP\n"
-    "                         port, but a line sent to the computer's own address\n"
-    "                         rather than the group reaches only the one started last\n"
-    "  --frameless            no window frame, placed and sized by the settings file;\n"
-    "                         drag it to move it, its bottom-right corner to resize it\n"
-    "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
-    "                         as the window system gives it, such as HDMI-1)\n"
-    "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
-    "                         push-buttons (for a display mounted in an MFD frame)\n"
-    "  --brightness PERCENT   start at this brightness, 10 to 100 (default: where it was\n"
-    "                         left); + and - (or Page Up and Page Down) and the last two\n"
-    "                         top push-buttons, over the sun and МФИ, change it by 10;\n"
-    "                         it is kept in FILE.brightness beside the settings FILE\n"
-    "  --stale-after SECONDS  mark the page when no whole telemetry line has arrived\n"
-    "                         for SECONDS (default: no mark, the last values stay)\n"
-    "  --web [ADDRESS:]PORT   also show the display to browsers (tablets, phones) at\n"
-    "                         http://THIS-COMPUTER:PORT/ on ADDRESS (default: that of --listen,\n"
-    "                         every interface when none; 127.0.0.1 keeps it to this computer)\n"
-    "  --web-clients N        browsers served at once (default 16, at most 1000)\n"
-    "  --web-name NAME        also answer browsers that ask for this computer by NAME (a\n"
-    "                         name of its own in DNS, say); addresses, localhost and this\n"
-    "                         computer's own names are always answered (repeatable)\n"
-    "  --headless             no window: the display only feeds browsers (needs --web);\n"
-    "                         the settings file is read but not written; errors go to stderr\n"
-    "  --errors-to-stderr     errors go to stderr, each message at most once a second, and\n"
-    "                         the page goes on, instead of a message box waiting for a click\n"
-    "                         (for a cockpit without a mouse)\n"
-    "  --version              print the version and exit\n"
-    "  --help                 print this help and exit\n"
-    "\n"
-    "An option's value may also follow it after \"=\", as in --tcp-port=20091.\n"
-    "Qt's -platform NAME and -display NAME are passed on to Qt.\n"
-    "\n"
-    "Example, telemetry over UDP, as the simulator connectors send it:\n"
-    "  mfi --transport udp\n"
-    "Example, a second display beside the first one:\n"
-    "  mfi --config right.txt --tcp-port 20091 --udp-port 20093\n"
-    "Example, a box without a screen that feeds tablets on the network:\n"
-    "  mfi --headless --web 8080\n";
+bool IsWindowless(const CommandLine& line, ProgramKind kind) { return kind == ProgramKind::Windowless || line.headless; }
 
-std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
+bool StartsBrowser(const CommandLine& line) { return !line.noBrowser && (line.browser || kBrowserByDefault); }
+
+std::string UsageText(ProgramKind kind) {
+  const Audience skipped = kind == ProgramKind::WithWindow ? Audience::WindowlessBuild : Audience::WindowBuild;
+  std::string text;
+  for (const UsageLines& lines : kUsageLines) {
+    if (lines.audience != skipped) text += lines.text;
+  }
+  return text;
+}
+
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments, ProgramKind kind) {
   CommandLine line;
   bool configGiven = false;
   bool webClientsGiven = false;
@@ -230,6 +343,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
       webNameGiven = true;
     } else if (option == "--headless") {
       line.headless = true;
+    } else if (option == "--browser") {
+      if (!value) return missing();
+      if (!IsBrowserName(*value)) return UsageError{"--browser: not edge, chrome or chromium: " + *value};
+      line.browser = *value;
+    } else if (option == "--no-browser") {
+      line.noBrowser = true;
     } else if (option == "--errors-to-stderr") {
       line.errorsToStderr = true;
     } else if (option == "--stale-after") {
@@ -252,18 +371,14 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
     }
     line.transport = Transport::Udp;
   }
+  if (IsWindowless(line, kind)) {
+    if (const std::optional<UsageError> refused = CheckWindowless(line, kind)) return *refused;
+    return line;
+  }
   if (line.frameless && line.fullScreen) return UsageError{"--frameless and --fullscreen cannot be given together"};
-  if (line.headless && !line.web) return UsageError{"--headless shows nothing without --web"};
-  if (line.headless && (line.frameless || line.fullScreen)) {
-    return UsageError{"--headless has no window to make --frameless or --fullscreen"};
-  }
-  if (line.headless && (line.screenOnly || line.brightnessPercent)) {
-    return UsageError{"--headless has no window to show --screen-only or at a --brightness"};
-  }
+  if (line.browser) return UsageError{"--browser shows the page in place of the window: give --headless too"};
   if (webClientsGiven && !line.web) return UsageError{"--web-clients needs --web"};
   if (webNameGiven && !line.web) return UsageError{"--web-name needs --web"};
-  // Nobody could close a message box that nobody sees.
-  if (line.headless) line.errorsToStderr = true;
   return line;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of mfi. Without options the display behaves as it always
 // has: config.txt in the working directory, the default ports on every
-// interface, a framed window, no stale mark.
+// interface, a framed window, no stale mark. The mfi built without Qt has no
+// window of its own: it reads the same options, refuses those of a window,
+// and shows its page in a browser, as the window's build does with --headless.
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +32,12 @@ struct CommandLine {
   // into it; --multicast implies udp.
   std::optional<Transport> transport;
   bool frameless = false;
-  // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen of that name.
+  // --fullscreen: on the primary screen; --fullscreen=SCREEN: on the screen
+  // of that name. Without a window, the browser's window fills the primary
+  // monitor, or monitor N (--fullscreen=N, see fullScreenMonitor).
   std::optional<std::string> fullScreen;
+  // --fullscreen=N without a window: the monitor, counted from 1.
+  std::optional<int> fullScreenMonitor;
   // --screen-only: the window shows the screen inside the bezel, not the bezel.
   bool screenOnly = false;
   // --brightness PERCENT: the brightness the window starts at, instead of the one it remembers.
@@ -49,8 +55,12 @@ struct CommandLine {
   int webClients = kDefaultWebClients;
   // --web-name NAME: host names browsers may ask for beside addresses and this computer's.
   std::vector<std::string> webHostNames;
-  // --headless: no window, the display only feeds browsers.
+  // --headless: no window, the display only feeds browsers (always so without Qt).
   bool headless = false;
+  // --browser edge|chrome|chromium: the browser started to show the page
+  // without a window; --no-browser: none is. Neither: Edge on Windows, none elsewhere.
+  std::optional<std::string> browser;
+  bool noBrowser = false;
   // --errors-to-stderr (implied by --headless): errors are printed, not shown in a box.
   bool errorsToStderr = false;
   bool help = false;
@@ -64,10 +74,24 @@ struct UsageError {
   std::string message;
 };
 
+// Which mfi reads it: the one with a window of its own (built with Qt), or
+// the one built without Qt, which always shows its page in a browser.
+enum class ProgramKind { WithWindow, Windowless };
+
+// The highest monitor number --fullscreen=N takes.
+inline constexpr int kMostMonitors = 16;
+
 // The arguments after the program's name.
-std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments);
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                      ProgramKind kind = ProgramKind::WithWindow);
+
+// Whether the run has no window of its own: the program has none, or --headless.
+bool IsWindowless(const CommandLine& line, ProgramKind kind);
+
+// Whether a windowless run starts a browser to show its page.
+bool StartsBrowser(const CommandLine& line);
 
 // The option table, as --help prints it.
-extern const char* const kUsage;
+std::string UsageText(ProgramKind kind = ProgramKind::WithWindow);
 
 }  // namespace mfi

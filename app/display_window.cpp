@@ -19,6 +19,7 @@
 #include "app/brightness_file.h"
 #include "app/window_frame.h"
 #include "app/window_placement.h"
+#include "display/artwork_directories.h"
 #include "project_version.h"
 
 namespace mfi {
@@ -89,12 +90,10 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
           },
           options.ports, options.listenAddress, options.multicastGroup),
       frames_(renderer_, errorReport_) {
-  if (!options.headless) {
-    if (options.screenOnly) {
-      frames_.addOutput(partOutput_);
-    } else {
-      frames_.addOutput(windowOutput_);
-    }
+  if (options.screenOnly) {
+    frames_.addOutput(partOutput_);
+  } else {
+    frames_.addOutput(windowOutput_);
   }
   setWindowTitle(FromUtf8(kCaptionName) + ' ' + QString::fromLatin1(kProjectVersion));
   // Every pixel is painted from the picture; nothing needs clearing first.
@@ -183,8 +182,7 @@ void DisplayWindow::readSettings() {
 void DisplayWindow::readSettingsFile() {
   FileOperations files;
   const SettingsReading reading = ReadSettingsFile(options_.settingsPath, files);
-  // Headless, nothing is saved over the file, so nothing needs keeping.
-  settingsDamaged_ = reading.damaged && !options_.headless;
+  settingsDamaged_ = reading.damaged;
   if (!reading.problem.empty()) {
     std::string kept;
     if (settingsDamaged_) {
@@ -214,9 +212,6 @@ void DisplayWindow::readSettingsFile() {
 }
 
 SaveOutcome DisplayWindow::saveSettings() {
-  // Headless, the window never had a place of its own, and nothing else in
-  // the settings changes while the display runs: the file stays as it was.
-  if (options_.headless) return SaveOutcome::Saved;
   // A window that fills a screen or has no frame is placed by the settings
   // alone: they get back what they gave, whatever a window manager made of
   // the window meanwhile.
@@ -234,8 +229,6 @@ SaveOutcome DisplayWindow::saveSettings() {
 }
 
 void DisplayWindow::readBrightness() {
-  // Headless, nothing is shown to dim.
-  if (options_.headless) return;
   brightnessPath_ = BrightnessFilePath(options_.settingsPath);
   FileOperations files;
   const BrightnessReading reading = ReadBrightnessFile(brightnessPath_, files);
@@ -247,7 +240,7 @@ void DisplayWindow::readBrightness() {
 void DisplayWindow::saveBrightness() {
   // A brightness only given on the command line is not remembered: it is
   // the start of that run alone.
-  if (options_.headless || !brightnessChanged_ || view_.brightnessPercent() == rememberedBrightness_) return;
+  if (!brightnessChanged_ || view_.brightnessPercent() == rememberedBrightness_) return;
   FileOperations files;
   if (const std::optional<std::string> error = WriteBrightnessFile(brightnessPath_, view_.brightnessPercent(), files)) {
     std::fprintf(stderr, "mfi: %s\n", error->c_str());
@@ -336,7 +329,6 @@ void DisplayWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DisplayWindow::showPlaced() {
-  if (options_.headless) return;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (centreAtShow_ && screen != nullptr) {
     const QRect area = screen->geometry();

@@ -58,9 +58,6 @@ struct WindowOptions {
   std::optional<int> brightnessPercent;
   // Marks the page when no telemetry has come for this long, when set.
   std::optional<std::chrono::duration<double>> staleAfter;
-  // No window is shown: the frames feed the other outputs alone, and the
-  // settings file is left as it was read.
-  bool headless = false;
   // Errors are printed on stderr instead of shown in a box that waits for a
   // click, and a start-up that cannot go on ends the program.
   bool errorsToStderr = false;
@@ -80,8 +77,7 @@ class DisplayWindow : public QWidget {
   // that port, the surface or the artwork fails.
   explicit DisplayWindow(const WindowOptions& options = {});
 
-  // Shows the started window, centred when the settings fell back; a
-  // headless display shows nothing.
+  // Shows the started window, centred when the settings fell back.
   void showPlaced();
 
   // Each finished frame goes to `output` too, from now on; it must outlive

@@ -6,10 +6,6 @@ namespace mfi {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point NextFrameStart(Clock::time_point lastStart) {
-  return lastStart + std::chrono::ceil<Clock::duration>(FramePeriod{1});
-}
-
 FrameTimer::FrameTimer(std::function<void()> onFrame)
     : wakeUp_([this] {
         if (enabled_) poll_.start(0);

@@ -12,13 +12,10 @@
 #include <functional>
 #include <optional>
 
+#include "app/frame_pace.h"
 #include "app/wake_timer.h"
 
 namespace mfi {
-
-// The earliest start of the frame after one that started at `lastStart`: a
-// whole frame period later, rounded up to the clock's resolution.
-std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::time_point lastStart);
 
 class FrameTimer {
  public:

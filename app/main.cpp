@@ -1,14 +1,13 @@
 // The display program: one window that shows the flight page from the
 // telemetry it receives, until the window is closed; with --web, browsers
-// are shown the same picture, and with --headless only they are.
+// are shown the same picture, and with --headless only they are, as by the
+// mfi built without Qt.
 
 #include <QApplication>
 #include <QByteArray>
-#include <QDir>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
@@ -20,7 +19,10 @@
 #include <variant>
 #include <vector>
 
+#include "display/artwork_directories.h"
 #include "app/command_line.h"
+#include "app/program_start.h"
+#include "app/user_settings_path.h"
 #include "app/display_window.h"
 #include "app/pixel_transport.h"
 #include "app/termination_signals.h"
@@ -29,16 +31,9 @@
 #include "web/browser_server.h"
 #include "web/display_files.h"
 #include "web/list_frame.h"
-#include "project_version.h"
+#include "windowless/windowless_run.h"
 
 namespace {
-
-constexpr int kUsageStatus = 2;
-
-int RefuseUsage(const std::string& message) {
-  std::fprintf(stderr, "mfi: %s\n%s", message.c_str(), mfi::kUsage);
-  return kUsageStatus;
-}
 
 // On a Wayland desktop a window can neither place itself nor fade: run on X11
 // (XWayland) there, unless the user chose a Qt platform.
@@ -47,16 +42,6 @@ void PreferX11(const mfi::CommandLine& line) {
   if (!platformChosen && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
   }
-}
-
-// The settings file in the user's configuration folder, which is created; nothing when it cannot be.
-std::optional<std::string> UserSettingsPath() {
-  // $XDG_CONFIG_HOME, or ~/.config when it is unset.
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (base.isEmpty()) return std::nullopt;
-  const QString folder = base + QStringLiteral("/zelvar-mfi");
-  if (!QDir().mkpath(folder)) return std::nullopt;
-  return (folder + QStringLiteral("/") + QString::fromUtf8(mfi::kSettingsFileName)).toStdString();
 }
 
 QScreen* ScreenNamed(const std::string& name) {
@@ -114,28 +99,18 @@ int main(int argc, char* argv[]) {
   // the display goes on and saves its settings as usual.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  const auto toRun = mfi::CommandLineToRun(std::vector<std::string>(argv + 1, argv + argc), mfi::ProgramKind::WithWindow);
+  if (const int* status = std::get_if<int>(&toRun)) return *status;
+  const mfi::CommandLine& line = std::get<mfi::CommandLine>(toRun);
+  // No window: the same run as the mfi built without Qt, which Qt never sees.
+  if (line.headless) return mfi::RunWindowless(line);
+
   // Before any thread exists, so that every thread leaves the signals to the
   // window; watched from the start, so that a request to end is heard even
   // while a start-up error is on the screen.
   mfi::TerminationSignals termination;
 
-  const auto parsed = mfi::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (const auto* refused = std::get_if<mfi::UsageError>(&parsed)) return RefuseUsage(refused->message);
-  const mfi::CommandLine& line = std::get<mfi::CommandLine>(parsed);
-  if (line.help) {
-    std::fputs(mfi::kUsage, stdout);
-    return EXIT_SUCCESS;
-  }
-  if (line.version) {
-    std::printf("mfi %s\n", mfi::kProjectVersion);
-    return EXIT_SUCCESS;
-  }
-
-  if (line.headless) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  } else {
-    PreferX11(line);
-  }
+  PreferX11(line);
   mfi::SendPixelsThroughTheConnection();
   // Window sizes and positions are screen pixels whatever the pixel density.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArrayLiteral("0"));
@@ -154,7 +129,7 @@ int main(int argc, char* argv[]) {
   mfi::WindowOptions options;
   options.settingsPath = line.settingsPath;
   if (line.userConfig) {
-    const std::optional<std::string> path = UserSettingsPath();
+    const std::optional<std::string> path = mfi::UserSettingsPath();
     if (!path) {
       std::fputs("mfi: the user's configuration folder cannot be created\n", stderr);
       return EXIT_FAILURE;
@@ -172,11 +147,11 @@ int main(int argc, char* argv[]) {
   if (line.fullScreen) {
     options.fullScreenOn = line.fullScreen->empty() ? QGuiApplication::primaryScreen() : ScreenNamed(*line.fullScreen);
     if (options.fullScreenOn == nullptr) {
-      return RefuseUsage("no screen named " + *line.fullScreen + " (screens: " + ScreenNames() + ")");
+      return mfi::RefuseUsage("no screen named " + *line.fullScreen + " (screens: " + ScreenNames() + ")",
+                              mfi::ProgramKind::WithWindow);
     }
   }
   if (line.staleAfterSeconds) options.staleAfter = std::chrono::duration<double>(*line.staleAfterSeconds);
-  options.headless = line.headless;
   options.errorsToStderr = line.errorsToStderr;
 
   // Before the window, whose frames it is shown: it outlives them.

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "display/artwork_directories.h"
 #include "bench/bench_stats.h"
 #include "bench/qt/frames_option_main.h"
 #include "bench/qt/flight_states.h"

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/artwork_directories.h"
 #include "app/changed_area.h"
 #include "display/artwork_catalogue.h"
 #include "display/display_setup.h"

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/artwork_directories.h"
 #include "bench/bench_stats.h"
 #include "bench/qt/frames_option_main.h"
 #include "display/display_setup.h"

@@ -42,10 +42,6 @@ struct LoadedPicture {
   QPolygonF visibleOutline;  // holds the visible pixels and the neighbours resampling spreads them to
 };
 
-// The artwork directories the programs search: assets/ beside the executable
-// (a build tree), then the installed data directory relative to it.
-std::vector<std::string> DefaultArtworkDirectories();
-
 class ArtworkPictures {
  public:
   // Reads every picture the flight page draws from the first of

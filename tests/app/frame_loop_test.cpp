@@ -1,4 +1,5 @@
 #include "app/frame_loop.h"
+#include "display/artwork_directories.h"
 
 #include <gtest/gtest.h>
 

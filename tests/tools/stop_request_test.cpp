@@ -1,4 +1,4 @@
-#include "tools/send/stop_request.h"
+#include "platform/stop_request.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ TEST(StopRequest, CtrlCBecomesTheFlagInsteadOfEndingTheProgram) {
   GTEST_SKIP() << "a console's Ctrl+C reaches every program on the console, the test runner too; "
                   "scripts/windows_send.sh stops mfi-send.exe with it under Wine";
 #endif
-  catchStopRequests();
-  EXPECT_FALSE(stopRequested());
+  CatchStopRequests();
+  EXPECT_FALSE(StopRequested());
   std::raise(SIGINT);
-  EXPECT_TRUE(stopRequested());
+  EXPECT_TRUE(StopRequested());
 }
 
 }  // namespace

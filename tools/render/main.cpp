@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/artwork_directories.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "display/qt/list_renderer.h"

@@ -18,7 +18,7 @@
 #include "telemetry/tcp_line_framer.h"
 #include "tools/send/arrival_log.h"
 #include "tools/send/socket_io.h"
-#include "tools/send/stop_request.h"
+#include "platform/stop_request.h"
 
 namespace mfi::send {
 namespace {
@@ -84,7 +84,7 @@ class Recorder {
       std::vector<const Socket*> watched = {&listener_};
       for (const Connection& connection : connections_) watched.push_back(&connection.socket);
       // A stop that comes just before the wait is seen at the next report at the latest.
-      const bool stopping = stopRequested();
+      const bool stopping = StopRequested();
       if (!stopping) {
         waitReadable(watched, std::chrono::duration_cast<std::chrono::milliseconds>(nextReport - Clock::now()));
       }
@@ -161,7 +161,7 @@ class Recorder {
 }  // namespace
 
 void runRecord(const SendOptions& options) {
-  catchStopRequests();
+  CatchStopRequests();
   Recorder recorder(options);
   LogWriter log(options.file);
   std::fprintf(stderr, "mfi-send: recording %s port %d to %s; Ctrl+C stops\n",

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "tools/send/program_directory.h"
+#include "tools/send/xplane_map_path.h"
 #include "tools/send/line_sender.h"
 #include "tools/send/rref_packets.h"
 #include "tools/send/send_modes.h"
 #include "tools/send/socket_io.h"
-#include "tools/send/stop_request.h"
+#include "platform/stop_request.h"
 #include "tools/send/xplane_session.h"
 
 namespace mfi::send {
@@ -33,13 +33,13 @@ void runXPlaneBridge(const SendOptions& options) {
   LineSender sender(options.transport, options.destinations, giveUpWaitingAt(options));
   const NetworkAddress xplane = resolve(options.xplane.host, options.xplane.port);
   const Socket socket = openUdpSocket(xplane);
-  catchStopRequests();
+  CatchStopRequests();
   std::fprintf(stderr, "mfi-send: asking X-Plane at %s for %zu datarefs from %s; Ctrl+C stops\n", xplane.text.c_str(),
                session.datarefs().size(), mapFile.c_str());
 
   std::array<char, kMaxDatagramBytes> buffer{};
   bool heard = false;
-  while (!stopRequested() && (!end || Clock::now() < *end)) {
+  while (!StopRequested() && (!end || Clock::now() < *end)) {
     const std::vector<std::string> requests = session.requestsDue(Clock::now());
     if (!requests.empty() && heard) std::fprintf(stderr, "mfi-send: X-Plane is silent; subscribing again\n");
     if (!requests.empty()) heard = false;

@@ -3,13 +3,13 @@
 // console's close, log-off and shut-down events) become a flag that the
 // program's loops look at, so that they can finish their files first.
 
-namespace mfi::send {
+namespace mfi {
 
 // From now on, a stop request sets the flag instead of ending the program.
 // A wait on sockets that the request interrupts ends early.
-void catchStopRequests();
+void CatchStopRequests();
 
 // Whether a stop has been requested since catchStopRequests.
-bool stopRequested();
+bool StopRequested();
 
-}  // namespace mfi::send
+}  // namespace mfi

@@ -1,4 +1,4 @@
-#include "tools/send/stop_request.h"
+#include "platform/stop_request.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-namespace mfi::send {
+namespace mfi {
 namespace {
 
 // Lock-free, so setting it is safe inside a signal handler.
@@ -32,7 +32,7 @@ void onSignal(int) { stopFlag = true; }
 
 }  // namespace
 
-void catchStopRequests() {
+void CatchStopRequests() {
 #ifdef _WIN32
   SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 #else
@@ -45,6 +45,6 @@ void catchStopRequests() {
 #endif
 }
 
-bool stopRequested() { return stopFlag; }
+bool StopRequested() { return stopFlag; }
 
-}  // namespace mfi::send
+}  // namespace mfi

@@ -59,7 +59,7 @@ TEST(CommandLine, TakesTheWindowsScreenAloneAndItsBrightness) {
     EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
   }
   for (const char* option : {"--screen-only", "--brightness PERCENT"}) {
-    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+    EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(CommandLine, MulticastTakesAGroupAndMaybeAnInterface) {
   EXPECT_EQ(onInterface.multicastGroup->address, "224.0.0.251");
   EXPECT_EQ(onInterface.multicastGroup->interfaceName, "eth0");
   EXPECT_FALSE(Accepted({}).multicastGroup);
-  EXPECT_NE(std::string(kUsage).find("--multicast GROUP[@INTERFACE]"), std::string::npos);
+  EXPECT_NE(UsageText().find("--multicast GROUP[@INTERFACE]"), std::string::npos);
   const std::vector<std::vector<std::string>> refused = {
       {"--multicast"},          {"--multicast", "192.168.1.20"}, {"--multicast", "240.0.0.1"},
       {"--multicast", "ff02::1"}, {"--multicast", "239.255.50.83@"}, {"--multicast", "@eth0"},
@@ -209,7 +209,7 @@ TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
                              "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--web [ADDRESS:]PORT",
                              "--web-clients N", "--web-name NAME", "--headless", "--errors-to-stderr", "--version", "--help"}) {
-    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+    EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }
 

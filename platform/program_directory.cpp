@@ -1,4 +1,4 @@
-#include "tools/send/program_directory.h"
+#include "platform/program_directory.h"
 
 #include <system_error>
 
@@ -8,9 +8,9 @@
 #include <vector>
 #endif
 
-namespace mfi::send {
+namespace mfi {
 
-std::filesystem::path programDirectory() {
+std::filesystem::path ProgramDirectory() {
 #ifdef _WIN32
   std::vector<wchar_t> name(MAX_PATH);
   for (;;) {
@@ -26,13 +26,4 @@ std::filesystem::path programDirectory() {
 #endif
 }
 
-std::filesystem::path defaultXPlaneMap() {
-  const std::filesystem::path directory = programDirectory();
-  const std::filesystem::path installed = directory / "../share/zelvar-mfi/xplane/datarefs.txt";
-  const std::filesystem::path buildTree = directory / "connectors/xplane/datarefs.txt";
-  std::error_code error;
-  if (!std::filesystem::exists(installed, error) && std::filesystem::exists(buildTree, error)) return buildTree;
-  return installed.lexically_normal();
-}
-
-}  // namespace mfi::send
+}  // namespace mfi
