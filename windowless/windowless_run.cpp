@@ -1,5 +1,6 @@
 #include "windowless/windowless_run.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/host_name.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -73,14 +74,21 @@ std::optional<std::string> SettingsPath(const CommandLine& line) {
   return path;
 }
 
+// Handlers run after a frame is due, at most: what waited during the frame
+// is taken up first, but a flood of it cannot hold the next frame back.
+constexpr int kMostHandlersWhenDue = 256;
+
 // Draws frames at the display's pace until a stop is requested. Between
-// frames the thread waits on the io_context, whose telemetry that became
-// ready meanwhile is always taken up before the next frame.
+// frames the thread waits on the io_context for telemetry; telemetry that
+// came while a frame held the thread is taken up before the next frame.
 void RunFrames(boost::asio::io_context& io, WindowlessDisplay& display) {
+  // The wait between frames is a wait even when no socket is waited on.
+  const auto keepWaiting = boost::asio::make_work_guard(io);
   auto nextStart = std::chrono::steady_clock::now();
   while (!StopRequested()) {
     io.run_until(nextStart);
-    io.poll();
+    for (int handlers = 0; handlers < kMostHandlersWhenDue && io.poll_one() > 0; ++handlers) {
+    }
     if (StopRequested()) break;
     const auto start = std::chrono::steady_clock::now();
     display.runFrame();

@@ -52,8 +52,7 @@ TEST(CommandLine, TakesTheWindowsScreenAloneAndItsBrightness) {
   for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
            {"--brightness"}, {"--brightness", "9"}, {"--brightness", "101"}, {"--brightness", "0"},
            {"--brightness", "-30"}, {"--brightness", "30%"}, {"--brightness", "30.5"}, {"--brightness", ""},
-           {"--brightness", "99999999999"}, {"--headless", "--web", "8080", "--screen-only"},
-           {"--headless", "--web", "8080", "--brightness", "50"}}) {
+           {"--brightness", "99999999999"}, {"--headless", "--web", "8080", "--brightness", "50"}}) {
     const auto parsed = ParseCommandLine(refused);
     ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << refused.back();
     EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
@@ -154,8 +153,7 @@ TEST(CommandLine, WebTakesAPortAndMaybeAnAddress) {
       {"--web", "8080", "--web-name", "evil.com/x"},
       {"--web", "8080", "--web-name", ""},
       {"--web-name", "mfd"},
-      {"--headless"},
-      {"--headless", "--web", "8080", "--fullscreen"},
+      {"--headless", "--no-browser", "--web", "8080", "--fullscreen"},
       {"--headless", "--web", "8080", "--frameless"},
   };
   for (const std::vector<std::string>& arguments : refused) {
@@ -205,10 +203,70 @@ TEST(CommandLine, ErrorsGoToStderrWhenAskedOrWithoutAWindow) {
   EXPECT_TRUE(Accepted({"--headless", "--web", "8080"}).errorsToStderr);
 }
 
+TEST(CommandLine, ListenAddressesAreFourDecimalNumbersUpTo255) {
+  for (const char* address : {"0.0.0.0", "127.0.0.1", "255.255.255.255", "192.168.10.2"}) {
+    EXPECT_EQ(Accepted({"--listen", address}).listenAddress, address);
+  }
+  for (const char* address : {"1.2.3", "1.2.3.4.", "1.2.3.4.5", "01.2.3.4", "1.2.3.256", "1..3.4", " 1.2.3.4", "1.2.3.+4",
+                              "localhost", ""}) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine({"--listen", address}))) << address;
+  }
+}
+
+// Without a window of its own mfi shows its page in a browser: the window's
+// options are refused, and --fullscreen places the browser's window.
+TEST(CommandLine, ARunWithoutAWindowTakesTheBrowsersOptions) {
+  const auto windowless = [](const std::vector<std::string>& arguments) {
+    return ParseCommandLine(arguments, ProgramKind::Windowless);
+  };
+  const auto bare = windowless({});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(bare));
+  EXPECT_TRUE(std::get<CommandLine>(bare).headless);
+  EXPECT_TRUE(std::get<CommandLine>(bare).errorsToStderr);
+  EXPECT_TRUE(IsWindowless(std::get<CommandLine>(bare), ProgramKind::Windowless));
+  EXPECT_FALSE(IsWindowless(Accepted({}), ProgramKind::WithWindow));
+
+  const auto kiosk = windowless({"--browser", "chrome", "--fullscreen=2", "--screen-only", "--web-clients", "4"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(kiosk));
+  EXPECT_EQ(std::get<CommandLine>(kiosk).browser, "chrome");
+  EXPECT_EQ(std::get<CommandLine>(kiosk).fullScreenMonitor, 2);
+  EXPECT_TRUE(StartsBrowser(std::get<CommandLine>(kiosk)));
+  const auto primary = windowless({"--browser=chromium", "--fullscreen"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(primary));
+  EXPECT_EQ(std::get<CommandLine>(primary).fullScreen, "");
+  EXPECT_EQ(std::get<CommandLine>(primary).fullScreenMonitor, std::nullopt);
+  const auto serveOnly = windowless({"--no-browser"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(serveOnly));
+  EXPECT_FALSE(StartsBrowser(std::get<CommandLine>(serveOnly)));
+  // The window's build runs the same way with --headless, and takes --no-browser anywhere.
+  const CommandLine headless = Accepted({"--headless", "--browser", "edge", "--fullscreen=3"});
+  EXPECT_EQ(headless.fullScreenMonitor, 3);
+  EXPECT_FALSE(Accepted({"--no-browser"}).headless);
+
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--frameless"}, {"--brightness", "50"}, {"-platform", "xcb"}, {"--browser", "firefox"}, {"--browser"},
+           {"--browser", "edge", "--no-browser"}, {"--no-browser", "--fullscreen"}, {"--browser", "chrome", "--fullscreen=0"},
+           {"--browser", "chrome", "--fullscreen=17"}, {"--browser", "chrome", "--fullscreen=HDMI-1"}}) {
+    const auto parsed = windowless(arguments);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << arguments.front();
+    EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
+  }
+  EXPECT_TRUE(std::holds_alternative<UsageError>(ParseCommandLine({"--browser", "edge"})));
+
+  const std::string usage = UsageText(ProgramKind::Windowless);
+  for (const char* option : {"--fullscreen[=N]", "--browser edge|chrome|chromium", "--no-browser", "--web [ADDRESS:]PORT"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  for (const char* option : {"--frameless", "--brightness", "--headless", "-platform", "--errors-to-stderr"}) {
+    EXPECT_EQ(usage.find(option), std::string::npos) << option;
+  }
+}
+
 TEST(CommandLine, TheHelpListsEveryOption) {
   for (const char* option : {"--config FILE", "--user-config", "--tcp-port N", "--udp-port N", "--listen ADDRESS",
                              "--frameless", "--fullscreen[=SCREEN]", "--stale-after SECONDS", "--web [ADDRESS:]PORT",
-                             "--web-clients N", "--web-name NAME", "--headless", "--errors-to-stderr", "--version", "--help"}) {
+                             "--web-clients N", "--web-name NAME", "--headless", "--errors-to-stderr", "--version", "--help",
+                             "--browser edge|chrome|chromium", "--no-browser"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }
