@@ -7,7 +7,7 @@
 
 #include "app/brightness.h"
 #include "telemetry/number_text.h"
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/telemetry_input.h"
 
 namespace mfi {
 namespace {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "telemetry/qt/listener.h"
+#include "telemetry/listener.h"
 #include "telemetry/transport.h"
 
 namespace mfi {

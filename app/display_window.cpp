@@ -21,6 +21,7 @@
 #include "app/window_placement.h"
 #include "display/artwork_directories.h"
 #include "project_version.h"
+#include "telemetry/qt/qt_listener_maker.h"
 
 namespace mfi {
 namespace {
@@ -76,7 +77,7 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
           CloseErrorBoxes, options.errorsToStderr ? ErrorReport::Shown::AsALine : ErrorReport::Shown::InABox),
       renderer_(DefaultArtworkDirectories()),
       telemetry_(
-          flightState_,
+          MakeQtListener, flightState_,
           [this](const std::string& message) {
             if (!switchingOn_) {
               errorReport_.report(message);

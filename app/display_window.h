@@ -30,7 +30,7 @@
 #include "display/canvas.h"
 #include "display/qt/list_renderer.h"
 #include "telemetry/flight_state.h"
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/telemetry_input.h"
 
 class QScreen;
 

@@ -10,12 +10,11 @@ std::string SystemErrorText(const QString& qtText, int code) {
 
 std::string SocketErrorText(const QString& qtText, int code, const char* api) {
 #if defined(_WIN32)
-  return "Windows socket error: " + qtText.toStdString() + " (" + std::to_string(code) + "), on API '" + api + "'";
+  // The C library knows no Winsock code; Qt's text is the system's there.
+  return SocketErrorText(qtText.toStdString(), code, api);
 #else
-  return std::string(api) + ": " + SystemErrorText(qtText, code);
+  return SocketErrorText(SystemErrorText(qtText, code), code, api);
 #endif
 }
-
-std::string AsynchronousSocketErrorText(int code) { return "Asynchronous socket error " + std::to_string(code); }
 
 }  // namespace mfi

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "telemetry/qt/listener.h"
+#include "telemetry/listener.h"
 
 class QTcpServer;
 

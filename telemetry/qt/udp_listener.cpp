@@ -91,7 +91,7 @@ QUdpSocket* UdpListener::Impl::bind() {
   if (!group) return socket;
   const auto refuse = [&](const std::string& reason) -> QUdpSocket* {
     delete socket;
-    onError("Could not join multicast group " + group->address + ": " + reason);
+    onError(MulticastJoinErrorText(group->address, reason));
     return nullptr;
   };
   const QHostAddress groupAddress(QString::fromStdString(group->address));
@@ -101,14 +101,11 @@ QUdpSocket* UdpListener::Impl::bind() {
     // Qt tells this one as an unknown error; the system's code says what it is.
     const int code = errno;
     std::string reason = SystemErrorText(socket->errorString(), code);
-    if (code == ENODEV) {
-      reason += "; no network route leads to the group: name the interface to join it on, as in --multicast " +
-                group->address + "@eth0, or add a route for 224.0.0.0/4";
-    }
+    if (code == ENODEV) reason += NoRouteToGroupAdvice(group->address);
     return refuse(reason);
   }
   const QNetworkInterface networkInterface = QNetworkInterface::interfaceFromName(QString::fromStdString(group->interfaceName));
-  if (!networkInterface.isValid()) return refuse("no network interface named " + group->interfaceName);
+  if (!networkInterface.isValid()) return refuse(UnknownInterfaceText(group->interfaceName));
   errno = 0;
   if (!socket->joinMulticastGroup(groupAddress, networkInterface)) {
     return refuse(SystemErrorText(socket->errorString(), errno));

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "telemetry/qt/listener.h"
+#include "telemetry/listener.h"
 
 namespace mfi {
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the listener tests share: an application object for Qt's event loop,
-// free loopback ports, telemetry lines and a bounded way to wait for arrivals.
+// What the Qt listener tests share: an application object for Qt's event
+// loop, free loopback ports and a bounded way to wait for arrivals; beside
+// them, the telemetry lines and memory figures every listener test uses.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,18 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "net/plain_net_support.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/telemetry_intake.h"
-#include "telemetry/telemetry_parser.h"
 
 namespace mfi::test {
 
@@ -38,45 +37,6 @@ inline quint16 FreeUdpPort() {
   QUdpSocket probe;
   EXPECT_TRUE(probe.bind(QHostAddress::AnyIPv4, 0));
   return probe.localPort();
-}
-
-// Thirty whole-number values that differ for every seed, then "$".
-inline std::string TelemetryLine(int seed) {
-  std::string line;
-  for (int k = 1; k <= FlightState::kFieldCount; ++k) line += std::to_string(seed * 100 + k) + ' ';
-  return line + '$';
-}
-
-// The flight state that `line` leaves, from the start values.
-inline FlightState StateAfter(std::string_view line) {
-  FlightState expected;
-  expected.setStartValues();
-  Parse(line, expected);
-  return expected;
-}
-
-// A size from /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when it is missing.
-inline std::size_t ProcessStatusBytes(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.size() <= field.size() || line.compare(0, field.size(), field) != 0 || line[field.size()] != ':') {
-      continue;
-    }
-    const std::size_t digits = line.find_first_of("0123456789");
-    if (digits == std::string::npos) return 0;
-    std::size_t kilobytes = 0;
-    std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
-    return kilobytes * 1024;
-  }
-  return 0;
-}
-
-// Starts the peak resident set (VmHWM) afresh from the current one; false when the system refuses.
-inline bool ResetPeakResidentSet() {
-  std::ofstream clearRefs("/proc/self/clear_refs");
-  clearRefs << "5";
-  clearRefs.flush();
-  return clearRefs.good();
 }
 
 class NetTest : public ::testing::Test {

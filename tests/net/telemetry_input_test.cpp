@@ -1,4 +1,4 @@
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/telemetry_input.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -18,9 +18,10 @@
 
 #include "net/net_test_support.h"
 #include "net/reliability_support.h"
-#include "telemetry/qt/socket_error_text.h"
+#include "telemetry/qt/qt_listener_maker.h"
 #include "telemetry/qt/tcp_listener.h"
 #include "telemetry/qt/udp_listener.h"
+#include "telemetry/socket_error_text.h"
 #include "telemetry/tcp_line_framer.h"
 
 namespace mfi::test {
@@ -56,7 +57,7 @@ class TelemetryInputTest : public NetTest {
 
   quint16 tcpPort_ = FreeTcpPort();
   quint16 udpPort_ = FreeUdpPort();
-  TelemetryInput input_{state, recordError(), {{Transport::Tcp, tcpPort_}, {Transport::Udp, udpPort_}}};
+  TelemetryInput input_{MakeQtListener, state, recordError(), {{Transport::Tcp, tcpPort_}, {Transport::Udp, udpPort_}}};
 };
 
 TEST_F(TelemetryInputTest, EveryListenerStartsSwitchedOff) {
@@ -101,7 +102,7 @@ TEST_F(TelemetryInputTest, ListensOnTheGivenAddressOnlyOrOnEveryInterface) {
   };
   for (const Case& c : {Case{"127.0.0.1", false}, Case{std::nullopt, true}}) {
     const quint16 port = FreeTcpPort();
-    TelemetryInput input(state, recordError(), {{Transport::Tcp, port}}, c.address);
+    TelemetryInput input(MakeQtListener, state, recordError(), {{Transport::Tcp, port}}, c.address);
     ASSERT_TRUE(input.setActive(Transport::Tcp, true));
     EXPECT_EQ(input.port(Transport::Tcp), port);
     EXPECT_EQ(portTakenBeside(port), c.everyInterface) << c.address.value_or("every interface");
@@ -111,7 +112,7 @@ TEST_F(TelemetryInputTest, ListensOnTheGivenAddressOnlyOrOnEveryInterface) {
 TEST_F(TelemetryInputTest, DisplaysInOneMulticastGroupShareTheUdpPortOnly) {
   const MulticastGroup group{"239.255.50.83", "lo"};
   const auto input = [&](std::optional<MulticastGroup> joining) {
-    return std::make_unique<TelemetryInput>(state, recordError(),
+    return std::make_unique<TelemetryInput>(MakeQtListener, state, recordError(),
                                             TelemetryInput::Ports{{Transport::Tcp, FreeTcpPort()}, {Transport::Udp, udpPort_}},
                                             std::nullopt, joining);
   };

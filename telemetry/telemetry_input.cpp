@@ -1,14 +1,8 @@
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/telemetry_input.h"
 
 #include <array>
 #include <cassert>
-#include <type_traits>
 
-#include <QHostAddress>
-#include <QString>
-
-#include "telemetry/qt/tcp_listener.h"
-#include "telemetry/qt/udp_listener.h"
 #include "telemetry/telemetry_ports.h"
 
 namespace mfi {
@@ -18,24 +12,13 @@ struct TransportEntry {
   Transport transport;
   std::string_view settingsWord;
   std::uint16_t defaultPort;
-  std::unique_ptr<Listener> (*makeListener)(std::uint16_t port, Listener::ArrivalHandler, Listener::ErrorHandler,
-                                            const QHostAddress& address, const std::optional<MulticastGroup>& group);
 };
 
-template <typename ListenerType>
-std::unique_ptr<Listener> Make(std::uint16_t port, Listener::ArrivalHandler onArrival,
-                               Listener::ErrorHandler onError, const QHostAddress& address,
-                               const std::optional<MulticastGroup>& group) {
-  if constexpr (std::is_same_v<ListenerType, UdpListener>) {
-    if (group) return std::make_unique<UdpListener>(port, std::move(onArrival), std::move(onError), *group);
-  }
-  return std::make_unique<ListenerType>(port, std::move(onArrival), std::move(onError), address);
-}
-
-// Every transport, once. A new one is its listener's file and a row here.
+// Every transport, once. A new one is a row here and a listener in each
+// build's maker.
 constexpr std::array kTransports = {
-    TransportEntry{Transport::Tcp, "tcp", kTcpTelemetryPort, &Make<TcpListener>},
-    TransportEntry{Transport::Udp, "udp", kUdpTelemetryPort, &Make<UdpListener>},
+    TransportEntry{Transport::Tcp, "tcp", kTcpTelemetryPort},
+    TransportEntry{Transport::Udp, "udp", kUdpTelemetryPort},
 };
 
 const TransportEntry& EntryOf(Transport transport) {
@@ -61,17 +44,17 @@ std::string_view SettingsWord(Transport transport) { return EntryOf(transport).s
 
 std::uint16_t DefaultPort(Transport transport) { return EntryOf(transport).defaultPort; }
 
-TelemetryInput::TelemetryInput(FlightState& state, Listener::ErrorHandler onError, const Ports& ports,
-                               const std::optional<std::string>& address,
+TelemetryInput::TelemetryInput(const ListenerMaker& makeListener, FlightState& state, Listener::ErrorHandler onError,
+                               const Ports& ports, const std::optional<std::string>& address,
                                const std::optional<MulticastGroup>& multicastGroup)
     : intake_(state) {
-  const QHostAddress listenOn = address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::AnyIPv4);
   for (const TransportEntry& entry : kTransports) {
     const auto chosen = ports.find(entry.transport);
     const std::uint16_t port = chosen == ports.end() ? entry.defaultPort : chosen->second;
     ports_.push_back(port);
-    listeners_.push_back(entry.makeListener(
-        port, [this](std::string_view arrival) { intake_.take(arrival); }, onError, listenOn, multicastGroup));
+    listeners_.push_back(makeListener(ListenerSetup{
+        entry.transport, port, [this](std::string_view arrival) { intake_.take(arrival); }, onError, address,
+        multicastGroup}));
   }
 }
 

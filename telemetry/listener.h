@@ -1,7 +1,9 @@
 #pragma once
 // What every transport's listener offers: switched on, it hands each arrival
-// of telemetry text to its handler on the GUI thread, one at a time and in
-// order, and reports its errors; switched off, it receives nothing.
+// of telemetry text to its handler on the thread that runs its event loop
+// (the GUI thread in the window, an io_context's thread without it), one at
+// a time and in order, and reports its errors; switched off, it receives
+// nothing.
 
 #include <functional>
 #include <string>
