@@ -1,7 +1,7 @@
 #include "app/listening_report.h"
 
 #include "app/settings_file.h"
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/telemetry_input.h"
 
 namespace mfi {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "telemetry/qt/listener.h"
+#include "telemetry/listener.h"
 #include "telemetry/transport.h"
 
 namespace mfi {

@@ -9,7 +9,7 @@
 #include "app/frame_pace.h"
 #include "app/listening_report.h"
 #include "display/frame.h"
-#include "telemetry/asio/asio_listeners.h"
+#include "telemetry/asio/asio_listener_maker.h"
 
 namespace mfi {
 
@@ -18,7 +18,7 @@ WindowlessDisplay::WindowlessDisplay(boost::asio::io_context& io, const Windowle
     : options_(options),
       handOff_(std::move(handOff)),
       telemetry_(
-          flightState_,
+          AsioListenerMaker(io), flightState_,
           [this](const std::string& message) {
             if (switchingOn_) {
               std::fprintf(stderr, "%s\n",
@@ -29,7 +29,7 @@ WindowlessDisplay::WindowlessDisplay(boost::asio::io_context& io, const Windowle
             }
             errorLog_.log(message);
           },
-          options.ports, options.listenAddress, options.multicastGroup, AsioListenerMaker(io)) {
+          options.ports, options.listenAddress, options.multicastGroup) {
   // As the window does: a transport chosen on the command line needs no TCP
   // port of its own meanwhile, so that displays sharing a multicast group start side by side.
   if (!listen(options_.transport.value_or(Transport::Tcp), false)) {

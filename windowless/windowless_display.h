@@ -23,8 +23,8 @@
 #include "display/display_setup.h"
 #include "display/draw_list.h"
 #include "telemetry/flight_state.h"
-#include "telemetry/qt/listener.h"
-#include "telemetry/qt/telemetry_input.h"
+#include "telemetry/listener.h"
+#include "telemetry/telemetry_input.h"
 #include "telemetry/transport.h"
 
 namespace mfi {
