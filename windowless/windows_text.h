@@ -1,0 +1,16 @@
+#pragma once
+// Windows speaks UTF-16; the display's texts are UTF-8. Windows builds only.
+
+#include <string>
+#include <string_view>
+
+namespace mfi {
+
+// Invalid sequences become U+FFFD, as Windows converts them.
+std::wstring WideText(std::string_view utf8);
+std::string Utf8Text(std::wstring_view wide);
+
+// What Windows says of an error code, in the user's language.
+std::string WindowsErrorText(unsigned long code);
+
+}  // namespace mfi
