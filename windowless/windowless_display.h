@@ -22,6 +22,7 @@
 #include "display/canvas.h"
 #include "display/display_setup.h"
 #include "display/draw_list.h"
+#include "display/page_context.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/listener.h"
 #include "telemetry/telemetry_input.h"

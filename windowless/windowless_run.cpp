@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "app/frame_pace.h"
+#include "app/program_start.h"
 #include "app/user_settings_path.h"
 #include "display/artwork_directories.h"
 #include "platform/stop_request.h"
 #include "web/browser_server.h"
 #include "web/display_files.h"
 #include "web/list_frame.h"
-#include "windowless/page_browser.h"
+#include "windowless/browser_launch.h"
 #include "windowless/windowless_display.h"
 
 namespace mfi {
@@ -72,6 +73,22 @@ std::optional<std::string> SettingsPath(const CommandLine& line) {
   const std::optional<std::string> path = UserSettingsPath();
   if (!path) std::fputs("mfi: the user's configuration folder cannot be created\n", stderr);
   return path;
+}
+
+BrowserKind BrowserNamed(const std::optional<std::string>& name) {
+  if (name == "chrome") return BrowserKind::Chrome;
+  if (name == "chromium") return BrowserKind::Chromium;
+  return BrowserKind::Edge;
+}
+
+// The browser window the command line and the settings ask for.
+BrowserLaunch BrowserLaunchFor(const CommandLine& line, const std::optional<Settings>& settings, std::string pageUrl) {
+  BrowserLaunch launch;
+  launch.kind = BrowserNamed(line.browser);
+  launch.pageUrl = std::move(pageUrl);
+  if (settings) launch.place = BrowserWindowPlace{settings->left, settings->top, settings->width};
+  if (line.fullScreen) launch.fullScreen = BrowserFullScreen{line.fullScreenMonitor};
+  return launch;
 }
 
 // Handlers run after a frame is due, at most: what waited during the frame
@@ -146,8 +163,12 @@ int RunWindowless(const CommandLine& line) {
   std::fflush(stdout);
   if (StartsBrowser(line)) {
     const std::string host = serverOptions.address == kEveryInterface ? kLocalAddress : serverOptions.address;
-    // A browser that cannot be started leaves the page served, for one started by hand.
-    OpenPageInBrowser(line, display->settings(), PageUrl(host, server.port()));
+    const BrowserLaunchResult opened =
+        OpenPageInBrowser(BrowserLaunchFor(line, display->settings(), PageUrl(host, server.port())));
+    // A monitor that is not there is the command line's fault; a browser
+    // that cannot be started leaves the page served, for one opened by hand.
+    if (opened.outcome == BrowserLaunchOutcome::Refused) return RefuseUsage(opened.message, ProgramKind::Windowless);
+    if (opened.outcome == BrowserLaunchOutcome::NotStarted) std::fprintf(stderr, "mfi: %s\n", opened.message.c_str());
   }
   RunFrames(io, *display);
   return EXIT_SUCCESS;
