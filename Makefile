@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-display configure configure-display build run test test-asan bench fuzz \
-        artwork screenshot docs-help demo package windows-core windows-send arm64 e2e-flightgear clean
+        artwork screenshot docs-help demo package windowless windows-core windows-send arm64 e2e-flightgear clean
 
 all: build
 
@@ -62,6 +62,10 @@ demo: configure-display
 # The Debian package of a build with the tests (make test first), installed and run in a scratch root.
 package: build
 	bash scripts/package_check.sh $(BUILD)
+
+# The mfi built without Qt, on Linux, with its tests and the browser's page test (make test first).
+windowless: build
+	bash scripts/windowless_check.sh $(BUILD)
 
 # The plain C++ core, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
 windows-core:

@@ -114,10 +114,15 @@ constexpr UsageLines kUsageLines[] = {
      "                         %APPDATA%\\Zelvar MFI\\config.txt); the folder is created\n"
      "  --tcp-port N           TCP port to listen on (default 20081)\n"
      "  --udp-port N           UDP port to listen on (default 20083)\n"
-     "  --transport tcp|udp    how telemetry comes: over TCP (port 20081) or UDP\n"
+     "  --transport tcp|udp    how telemetry comes: over TCP (port 20081) or UDP\n"},
+    {Audience::WindowBuild,
      "                         (port 20083); written into the settings file, which\n"
      "                         keeps it for the next start (default: the file's, tcp\n"
      "                         when there is none)\n"},
+    {Audience::WindowlessBuild,
+     "                         (port 20083), in place of the settings file's (default:\n"
+     "                         the file's, tcp when there is none); the settings file\n"
+     "                         is read, never written\n"},
     {Audience::WindowBuild,
      "  --listen ADDRESS       IPv4 address to listen on (default: every interface;\n"
      "                         127.0.0.1 keeps the display to its own computer)\n"},

@@ -10,7 +10,8 @@ against mfi-render's picture. Then the display is stopped and started
 again: the page must say it has no connection, then show the new display's
 picture. The headless display leaves its settings file as it was.
 
-Usage: page_test.py BUILD_DIR
+Usage: page_test.py BUILD_DIR (MFI_PROGRAM names another display program, such as
+the mfi built without Qt; mfi-render is always BUILD_DIR's)
 Generous waits throughout: the machine may be busy."""
 
 import base64
@@ -74,7 +75,8 @@ class Sender:
 class Display:
     def __init__(self, build, work, web_port, udp_port, tcp_port):
         self._arguments = [
-            os.path.join(build, "app", "mfi"),
+            # The mfi built without Qt, when named; the window's build with --headless runs the same way.
+            os.environ.get("MFI_PROGRAM") or os.path.join(build, "app", "mfi"),
             "--headless",
             "--web", f"127.0.0.1:{web_port}",
             "--udp-port", str(udp_port),
