@@ -143,7 +143,8 @@ constexpr UsageLines kUsageLines[] = {
      "                         drag it to move it, its bottom-right corner to resize it\n"
      "  --fullscreen[=SCREEN]  full screen on the primary screen, or on SCREEN (a name\n"
      "                         as the window system gives it, such as HDMI-1); with\n"
-     "                         --headless, the browser's window as --fullscreen[=N] below\n"},
+     "                         --headless, --fullscreen[=N] fills the primary monitor or\n"
+     "                         monitor N with the browser's window (kiosk)\n"},
     {Audience::Both,
      "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
      "                         push-buttons (for a display mounted in an MFD frame)\n"},
