@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QScreen>
 
 #include <csignal>
@@ -14,12 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "display/artwork_directories.h"
 #include "app/command_line.h"
 #include "app/program_start.h"
 #include "app/user_settings_path.h"
@@ -27,10 +25,8 @@
 #include "app/pixel_transport.h"
 #include "app/termination_signals.h"
 #include "app/web/list_stream.h"
-#include "display/qt/artwork_pictures.h"
 #include "web/browser_server.h"
-#include "web/display_files.h"
-#include "web/list_frame.h"
+#include "windowless/served_page.h"
 #include "windowless/windowless_run.h"
 
 namespace {
@@ -49,40 +45,6 @@ QScreen* ScreenNamed(const std::string& name) {
     if (screen->name().toStdString() == name) return screen;
   }
   return nullptr;
-}
-
-QHostAddress WebAddress(const mfi::CommandLine& line) {
-  const std::optional<std::string>& address = line.web->address ? line.web->address : line.listenAddress;
-  return address ? QHostAddress(QString::fromStdString(*address)) : QHostAddress(QHostAddress::Any);
-}
-
-// Where browsers find the page: every IPv4 address of this computer's
-// interfaces that are up when the server listens on all of them, this
-// computer's own address last.
-std::vector<QString> PageAddresses(const QHostAddress& listening, std::uint16_t port) {
-  std::vector<QHostAddress> hosts;
-  if (listening != QHostAddress(QHostAddress::Any)) {
-    hosts.push_back(listening);
-  } else {
-    for (const QNetworkInterface& networkInterface : QNetworkInterface::allInterfaces()) {
-      if (!networkInterface.flags().testFlag(QNetworkInterface::IsUp)) continue;
-      if (networkInterface.flags().testFlag(QNetworkInterface::IsLoopBack)) continue;
-      for (const QNetworkAddressEntry& entry : networkInterface.addressEntries()) {
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) hosts.push_back(entry.ip());
-      }
-    }
-    hosts.push_back(QHostAddress(QHostAddress::LocalHost));
-  }
-  std::vector<QString> pages;
-  for (const QHostAddress& host : hosts) pages.push_back(QStringLiteral("http://%1:%2/").arg(host.toString()).arg(port));
-  return pages;
-}
-
-void TellPageAddresses(const QHostAddress& listening, std::uint16_t port) {
-  for (const QString& page : PageAddresses(listening, port)) {
-    std::printf("mfi: browsers find the display at %s\n", page.toStdString().c_str());
-  }
-  std::fflush(stdout);
 }
 
 std::string ScreenNames() {
@@ -155,25 +117,11 @@ int main(int argc, char* argv[]) {
   options.errorsToStderr = line.errorsToStderr;
 
   // Before the window, whose frames it is shown: it outlives them.
-  std::optional<mfi::BrowserServer> browserServer;
+  std::unique_ptr<mfi::BrowserServer> browserServer;
   std::optional<mfi::ListStream> browsers;
   if (line.web) {
-    mfi::ServedFiles files;
-    if (const std::optional<std::string> failure = mfi::AddDisplayFiles(files, mfi::DefaultArtworkDirectories())) {
-      std::fprintf(stderr, "mfi: cannot serve browsers: %s\n", failure->c_str());
-      return EXIT_FAILURE;
-    }
-    mfi::BrowserServerOptions server;
-    server.address = WebAddress(line).toString().toStdString();
-    server.port = line.web->port;
-    server.streamLimit = line.webClients;
-    server.addedHostNames = line.webHostNames;
-    server.keepAliveMessage = mfi::UnchangedListMessage();
-    browserServer.emplace(std::move(server), std::move(files));
-    if (const std::optional<std::string> failure = browserServer->start()) {
-      std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", line.web->port, failure->c_str());
-      return EXIT_FAILURE;
-    }
+    browserServer = mfi::ServePage(line, mfi::PageAddress(line), line.web->port);
+    if (!browserServer) return EXIT_FAILURE;
     browsers.emplace(*browserServer);
   }
 
@@ -193,7 +141,7 @@ int main(int argc, char* argv[]) {
     if (endRequested) return EXIT_FAILURE;
     if (browsers) {
       window->addFrameOutput(*browsers);
-      TellPageAddresses(WebAddress(line), browserServer->port());
+      mfi::TellPageUrls(mfi::PageAddress(line), browserServer->port());
     }
     window->showPlaced();
     return QApplication::exec();

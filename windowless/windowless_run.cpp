@@ -2,8 +2,6 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/host_name.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -16,56 +14,23 @@
 #include "app/frame_pace.h"
 #include "app/program_start.h"
 #include "app/user_settings_path.h"
-#include "display/artwork_directories.h"
 #include "platform/stop_request.h"
 #include "web/browser_server.h"
-#include "web/display_files.h"
 #include "web/list_frame.h"
 #include "windowless/browser_launch.h"
+#include "windowless/served_page.h"
 #include "windowless/windowless_display.h"
 
 namespace mfi {
 namespace {
 
-constexpr const char* kEveryInterface = "0.0.0.0";
-
-// The page and the telemetry stay on this computer, which raises no
-// firewall prompt, unless --web or --listen says otherwise: a --web with a
-// port alone serves every interface, as in the window's build.
-std::string PageAddress(const CommandLine& line) {
-  if (line.web && line.web->address) return *line.web->address;
-  if (line.listenAddress) return *line.listenAddress;
-  return line.web ? kEveryInterface : kLocalAddress;
-}
-
+// The telemetry stays on this computer unless --web or --listen says
+// otherwise, as the page does (PageAddress).
 std::optional<std::string> TelemetryAddress(const CommandLine& line) {
   if (line.listenAddress) return line.listenAddress;
   // Every interface, as in the window's build.
   if (line.web) return std::nullopt;
   return std::string(kLocalAddress);
-}
-
-// Where browsers find the page: this computer's own addresses when it serves
-// every interface, then 127.0.0.1; the address served on otherwise.
-std::vector<std::string> PageHosts(const std::string& address) {
-  if (address != kEveryInterface) return {address};
-  std::vector<std::string> hosts;
-  boost::asio::io_context io;
-  boost::asio::ip::tcp::resolver resolver(io);
-  boost::system::error_code error;
-  const auto found = resolver.resolve(boost::asio::ip::tcp::v4(), boost::asio::ip::host_name(error), "", error);
-  if (!error) {
-    for (const auto& entry : found) {
-      const boost::asio::ip::address host = entry.endpoint().address();
-      if (!host.is_loopback()) hosts.push_back(host.to_string());
-    }
-  }
-  hosts.push_back(kLocalAddress);
-  return hosts;
-}
-
-std::string PageUrl(const std::string& host, std::uint16_t port) {
-  return "http://" + host + ":" + std::to_string(port) + "/";
 }
 
 std::optional<std::string> SettingsPath(const CommandLine& line) {
@@ -121,22 +86,9 @@ int RunWindowless(const CommandLine& line) {
   const std::optional<std::string> settingsPath = SettingsPath(line);
   if (!settingsPath) return EXIT_FAILURE;
 
-  ServedFiles files;
-  if (const std::optional<std::string> failure = AddDisplayFiles(files, DefaultArtworkDirectories())) {
-    std::fprintf(stderr, "mfi: cannot serve browsers: %s\n", failure->c_str());
-    return EXIT_FAILURE;
-  }
-  BrowserServerOptions serverOptions;
-  serverOptions.address = PageAddress(line);
-  serverOptions.port = line.web ? line.web->port : kDefaultWebPort;
-  serverOptions.streamLimit = line.webClients;
-  serverOptions.addedHostNames = line.webHostNames;
-  serverOptions.keepAliveMessage = UnchangedListMessage();
-  BrowserServer server(serverOptions, std::move(files));
-  if (const std::optional<std::string> failure = server.start()) {
-    std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", serverOptions.port, failure->c_str());
-    return EXIT_FAILURE;
-  }
+  const std::string pageAddress = PageAddress(line);
+  const std::unique_ptr<BrowserServer> server = ServePage(line, pageAddress, line.web ? line.web->port : kDefaultWebPort);
+  if (!server) return EXIT_FAILURE;
 
   WindowlessOptions options;
   options.settingsPath = *settingsPath;
@@ -152,19 +104,17 @@ int RunWindowless(const CommandLine& line) {
   try {
     display.emplace(io, options, [&server](const DrawList& list) {
       // With no browser the list is not copied; the next frame reaches one that comes.
-      if (server.streamCount() > 0) server.publish(std::make_shared<ListFrame>(list));
+      if (server->streamCount() > 0) server->publish(std::make_shared<ListFrame>(list));
     });
   } catch (const WindowlessStartFailure&) {
     return EXIT_FAILURE;
   }
-  for (const std::string& host : PageHosts(serverOptions.address)) {
-    std::printf("mfi: browsers find the display at %s\n", PageUrl(host, server.port()).c_str());
-  }
-  std::fflush(stdout);
+  TellPageUrls(pageAddress, server->port());
   if (StartsBrowser(line)) {
-    const std::string host = serverOptions.address == kEveryInterface ? kLocalAddress : serverOptions.address;
+    // The browser on this computer needs no other address than its own.
+    const std::string host = pageAddress == kEveryInterface ? kLocalAddress : pageAddress;
     const BrowserLaunchResult opened =
-        OpenPageInBrowser(BrowserLaunchFor(line, display->settings(), PageUrl(host, server.port())));
+        OpenPageInBrowser(BrowserLaunchFor(line, display->settings(), PageUrls(host, server->port()).front()));
     // A monitor that is not there is the command line's fault; a browser
     // that cannot be started leaves the page served, for one opened by hand.
     if (opened.outcome == BrowserLaunchOutcome::Refused) return RefuseUsage(opened.message, ProgramKind::Windowless);

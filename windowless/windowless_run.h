@@ -9,8 +9,7 @@
 
 namespace mfi {
 
-// Where browsers find the page when --web does not say.
-inline constexpr const char* kLocalAddress = "127.0.0.1";
+// The port browsers find the page on when --web does not say.
 inline constexpr std::uint16_t kDefaultWebPort = 20082;
 
 // The program's exit status.
