@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <boost/asio/steady_timer.hpp>
 
 #include "net/asio/asio_net_support.h"
 
@@ -30,8 +35,13 @@ class AsioTcpListenerTest : public AsioNetTest {
 
   std::uint16_t port_ = FreeTcpPort();
   std::vector<std::string> lines_;
+  // Extra time each line holds the thread, as on a busy machine.
+  std::chrono::microseconds handlerCost_{0};
   AsioTcpListener listener_{io, port_,
                             [this](std::string_view line) {
+                              const auto until = std::chrono::steady_clock::now() + handlerCost_;
+                              while (std::chrono::steady_clock::now() < until) {
+                              }
                               lines_.emplace_back(line);
                               intake.take(line);
                             },
@@ -107,6 +117,36 @@ TEST_F(AsioTcpListenerTest, PeerCloseOrResetIsSilentAndFreesTheConnection) {
   EXPECT_EQ(lines_, std::vector<std::string>{TelemetryLine(1)});
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(listener_.isActive());
+}
+
+TEST_F(AsioTcpListenerTest, FloodingConnectionDoesNotStarveATimerOnTheSameIoContext) {
+  constexpr std::size_t kFloodLines = 50'000;
+  // Each line holds the thread 20 us, so megabytes wait in the connection
+  // while it is read; a listener that read until nothing waits would hold the
+  // thread until the last line.
+  handlerCost_ = 20us;
+  ASSERT_TRUE(listener_.setActive(true));
+  const auto flooding = [&] { return !lines_.empty() && lines_.size() < kFloodLines; };
+  int ticksDuringFlood = 0;
+  boost::asio::steady_timer timer(io);
+  std::function<void()> tick = [&] {
+    timer.expires_after(1ms);
+    timer.async_wait([&](const boost::system::error_code& failure) {
+      if (failure) return;
+      if (flooding()) ++ticksDuringFlood;
+      tick();
+    });
+  };
+  tick();
+  std::string flood;
+  for (std::size_t i = 0; i < kFloodLines; ++i) flood += TelemetryLine(static_cast<int>(i) + 1) + "\r\n";
+  std::thread sender([&, port = port_] { TcpSender(port).send(flood); });
+  ASSERT_TRUE(runUntil([&] { return lines_.size() >= kFloodLines; }, 60s));
+  sender.join();
+  std::printf("flood: %zu lines, %d timer ticks while they were taken\n", kFloodLines, ticksDuringFlood);
+  EXPECT_GE(ticksDuringFlood, 1);
+  EXPECT_EQ(lines_.back(), TelemetryLine(static_cast<int>(kFloodLines)));
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST(AsioTcpListenerHandlers, AHandlerThatSwitchesTheListenerOffGetsNoFurtherLine) {
