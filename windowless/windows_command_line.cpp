@@ -35,8 +35,11 @@ std::string QuotedWindowsArgument(const std::string& argument) {
 
 std::optional<std::string> WindowsCommandLine(const std::string& program, const std::vector<std::string>& arguments) {
   if (program.find('"') != std::string::npos) return std::nullopt;
-  std::string line = "\"" + program + "\"";
-  for (const std::string& argument : arguments) line += " " + QuotedWindowsArgument(argument);
+  std::string line = '"' + program + '"';
+  for (const std::string& argument : arguments) {
+    line += ' ';
+    line += QuotedWindowsArgument(argument);
+  }
   return line;
 }
 

@@ -152,11 +152,13 @@ bool AsioTcpListener::setActive(bool active) {
   acceptor.open(tcp::v4(), failure);
   if (failure) return refuse("socket");
 #if !defined(_WIN32)
-  // As servers here do: a port whose last connections are still closing can
-  // be listened on again. On Windows it would let another program take the
-  // port beside this one.
-  acceptor.set_option(tcp::acceptor::reuse_address(true), failure);
-  if (failure) return refuse("setsockopt");
+  {
+    // As servers here do: a port whose last connections are still closing
+    // can be listened on again; without it, the bind tells. On Windows it
+    // would let another program take the port beside this one.
+    boost::system::error_code ignored;
+    acceptor.set_option(tcp::acceptor::reuse_address(true), ignored);
+  }
 #endif
   acceptor.bind(tcp::endpoint(address, port_), failure);
   if (failure) return refuse("bind");

@@ -56,7 +56,9 @@ using SplitCommandLine = LPWSTR*(WINAPI*)(LPCWSTR, int*);
 TEST(WindowsCommandLine, WindowsSplitsTheLineBackIntoTheArguments) {
   HMODULE shell = LoadLibraryW(L"shell32.dll");
   ASSERT_NE(shell, nullptr);
-  const auto split = reinterpret_cast<SplitCommandLine>(GetProcAddress(shell, "CommandLineToArgvW"));
+  const auto split = reinterpret_cast<SplitCommandLine>(
+      // Through the type of no function in particular, as GCC asks.
+      reinterpret_cast<void (*)()>(GetProcAddress(shell, "CommandLineToArgvW")));
   ASSERT_NE(split, nullptr);
   std::vector<std::string> arguments;
   for (const auto& c : kQuotingCases) arguments.emplace_back(c.argument);
