@@ -12,6 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Boost's headers are the build machine's own, found apart from the rest of
+# its /usr/include (cmake/mingw-boost): find_package(Boost) gives Boost::headers.
+set(Boost_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-boost CACHE PATH "Boost for the MinGW-w64 build: the build machine's headers alone")
 
 # The compiler's runtime linked in, so that a program runs without its DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -4,8 +4,9 @@
 #   scripts/deps.sh test      that, and what the tests, benchmarks, tools' checks,
 #                             fuzzing and the Debian package (manual pages, lintian,
 #                             the systemd unit's check) need (make test)
-#   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources, Wine,
-#                             and what scripts/windows_send.sh uses beside them
+#   scripts/deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources, Boost's
+#                             headers, the page's face and its cutter, Wine, and what
+#                             scripts/windows_send.sh uses beside them
 #   scripts/deps.sh arm64     the arm64 cross compiler, qemu-user and the host's Qt tools
 #                             (the arm64 libraries go into a tree of their own: scripts/arm64_sysroot.sh)
 set -euo pipefail
@@ -28,8 +29,8 @@ test=(
   chromium
 )
 windows=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
-  python3 iproute2 unzip
+  cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 libboost1.81-dev
+  fonts-liberation2 python3-fonttools python3 iproute2 unzip
 )
 
 # moc and rcc run on the build machine; the tests run the arm64 programs under qemu-user

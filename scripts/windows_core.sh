@@ -3,12 +3,12 @@
 # Qt parts), mfi-send and their tests, cross-compiled for Windows with
 # MinGW-w64 and run under Wine, so a change that breaks the Windows build
 # fails here. GoogleTest is built for Windows from Debian's sources first.
-#   scripts/windows_core.sh [WORK_DIR]   (default build/windows)
+#   scripts/windows_core.sh [WORK_DIR]   (default build/windows; JOBS=N builds with N jobs)
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-$source/build/windows}
 toolchain=$source/cmake/mingw-w64-x86_64.cmake
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/socket.h>
 #include <sys/time.h>
+#endif
 
 #include <atomic>
 #include <charconv>
@@ -126,10 +128,16 @@ class FramePublisher {
 // waits for the server fails rather than hangs.
 template <typename Socket>
 void LimitReads(Socket& socket, std::chrono::milliseconds timeout) {
+#if defined(_WIN32)
+  // Winsock takes the time in milliseconds.
+  const DWORD limit = static_cast<DWORD>(timeout.count());
+  setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), sizeof limit);
+#else
   timeval limit{};
   limit.tv_sec = static_cast<time_t>(timeout.count() / 1000);
   limit.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
   setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+#endif
 }
 
 inline tcp::socket Connect(asio::io_context& context, std::uint16_t port) {
