@@ -103,10 +103,12 @@ class Display:
         raise SystemExit("FAIL: the display never served its page")
 
     def stop(self):
-        self.process.send_signal(signal.SIGTERM)
+        # Ctrl+C, as in a terminal or a Windows console: Wine turns it into
+        # the console's Ctrl+C for mfi.exe, where SIGTERM would kill it outright.
+        self.process.send_signal(signal.SIGINT)
         status = self.process.wait(STEP_TIMEOUT)
         if status != 0:
-            raise SystemExit(f"FAIL: the display ended with {status} on SIGTERM")
+            raise SystemExit(f"FAIL: the display ended with {status} on Ctrl+C")
 
 
 def rendered(build, work, line, stale):
