@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/brightness_file.h"
+#include "app/listening_report.h"
 #include "app/window_frame.h"
 #include "app/window_placement.h"
 #include "display/artwork_directories.h"
@@ -55,8 +56,6 @@ QRect PrimaryArea() {
 // place the settings gave is written back instead of a made-up one.
 bool WindowSystemTellsPlace() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
-std::string ListenAddressText(const WindowOptions& options) { return options.listenAddress.value_or("0.0.0.0"); }
-
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -83,9 +82,9 @@ DisplayWindow::DisplayWindow(const WindowOptions& options)
               errorReport_.report(message);
               return;
             }
-            std::fprintf(stderr, "mfi: cannot listen on %s port %u at %s: %s\n",
-                         std::string(SettingsWord(*switchingOn_)).c_str(), telemetry_.port(*switchingOn_),
-                         ListenAddressText(options_).c_str(), message.c_str());
+            std::fprintf(stderr, "%s\n",
+                         CannotListenLine(*switchingOn_, telemetry_.port(*switchingOn_), options_.listenAddress, message)
+                             .c_str());
             // On stderr, that line has said it all.
             if (!options_.errorsToStderr) errorReport_.report(message);
           },
@@ -120,9 +119,7 @@ void DisplayWindow::startUp() {
       return;
     }
   } else {
-    std::fprintf(stderr,
-                 "mfi: settings file %s, line 5: unknown transport %s (tcp or udp, in small letters); TCP is used\n",
-                 options_.settingsPath.c_str(), QuotedSettingsText(transportWord_).c_str());
+    std::fprintf(stderr, "%s\n", UnknownTransportLine(options_.settingsPath, transportWord_).c_str());
   }
   tellListening();
   setWindowTitle(windowTitle() + ' ' + FromUtf8(transportWord_));
@@ -134,7 +131,7 @@ void DisplayWindow::startUp() {
     sprites_ = StartFlightPage(canvas_);
     renderer_.setFonts(canvas_.Fonts());
     if (options_.fullScreenOn != nullptr) windowOutput_.fillScreen();
-    frames_.start(PageContext{flightState_, canvas_, *sprites_}, page_, [this] { return isStale(); });
+    frames_.start(PageContext{flightState_, canvas_, *sprites_}, page_, [this] { return staleWatch_.isStale(); });
   } catch (const std::exception& error) {
     // The message box runs an event loop; no frame may start without sprites.
     frames_.stop();
@@ -152,24 +149,12 @@ bool DisplayWindow::listen(Transport transport, bool only) {
   return listening;
 }
 
-bool DisplayWindow::isStale() {
-  if (!options_.staleAfter) return false;
-  const auto now = std::chrono::steady_clock::now();
-  const std::uint64_t wholeLines = telemetry_.intake().wholeLines();
-  if (wholeLines != wholeLinesSeen_) {
-    wholeLinesSeen_ = wholeLines;
-    lastWholeLine_ = now;
-  }
-  return now - lastWholeLine_ > *options_.staleAfter;
-}
-
 void DisplayWindow::tellListening() const {
   for (const Transport transport : {Transport::Tcp, Transport::Udp}) {
     if (!telemetry_.isActive(transport)) continue;
-    const bool joined = transport == Transport::Udp && options_.multicastGroup;
-    std::printf("mfi: listening for telemetry on %s %s port %u%s%s\n", std::string(SettingsWord(transport)).c_str(),
-                ListenAddressText(options_).c_str(), telemetry_.port(transport),
-                joined ? ", multicast group " : "", joined ? options_.multicastGroup->address.c_str() : "");
+    std::printf("%s\n",
+                ListeningLine(transport, options_.listenAddress, telemetry_.port(transport), options_.multicastGroup)
+                    .c_str());
   }
   // Read by whatever started the display, which may wait for it on a pipe.
   std::fflush(stdout);

@@ -24,6 +24,7 @@
 #include "app/part_output.h"
 #include "app/picture_view.h"
 #include "app/settings_file.h"
+#include "app/stale_watch.h"
 #include "app/window_drag.h"
 #include "app/window_output.h"
 #include "display/display_setup.h"
@@ -122,8 +123,6 @@ class DisplayWindow : public QWidget {
   // Switches the telemetry of `transport` on (or only it); a port that
   // cannot be taken is also told on stderr, with its transport and number.
   bool listen(Transport transport, bool only);
-  // Whether no telemetry has come for longer than the options allow.
-  bool isStale();
 
   WindowOptions options_;
   FlightState flightState_;
@@ -138,6 +137,8 @@ class DisplayWindow : public QWidget {
   // Draws only what changed from list to list: a picture that stands still costs no drawing.
   ListRenderer renderer_;
   TelemetryInput telemetry_;
+  // Whether no telemetry has come for longer than the options allow.
+  StaleWatch staleWatch_{telemetry_.intake(), options_.staleAfter};
   OuterSize::HeightForWidth heightForWidth_ = options_.screenOnly ? ScreenOnlyHeight : LockedHeight;
   OuterSize outerSize_{*this, heightForWidth_};
   WindowOutput windowOutput_{*this, outerSize_};
@@ -165,8 +166,6 @@ class DisplayWindow : public QWidget {
   bool closing_ = false;
   bool endRequested_ = false;
   std::optional<Transport> switchingOn_;
-  std::uint64_t wholeLinesSeen_ = 0;
-  std::chrono::steady_clock::time_point lastWholeLine_ = std::chrono::steady_clock::now();
   // Last, so that no frame outlives anything the drawing uses.
   FrameLoop frames_;
 };
