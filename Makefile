@@ -63,10 +63,10 @@ demo: configure-display
 package: build
 	bash scripts/package_check.sh $(BUILD)
 
-# The plain C++ core, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
+# The plain C++ core, the browser server, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
 windows-core:
 	@bash scripts/deps.sh windows
-	bash scripts/windows_core.sh
+	JOBS=$(JOBS) bash scripts/windows_core.sh
 
 # mfi-send.exe under Wine against the Linux mfi-send over loopback, then the Windows zip.
 windows-send: windows-core configure
