@@ -67,15 +67,18 @@ package: build
 windowless: build
 	bash scripts/windowless_check.sh $(BUILD)
 
-# The plain C++ core, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
+# The plain C++ core, the browser server, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
 windows-core:
 	@bash scripts/deps.sh windows
-	bash scripts/windows_core.sh
+	JOBS=$(JOBS) bash scripts/windows_core.sh
 
-# mfi-send.exe under Wine against the Linux mfi-send over loopback, then the Windows zip.
+# mfi-send.exe under Wine against the Linux mfi-send over loopback, then the
+# Windows zip; then the zip's mfi.exe under Wine, its page in Chromium against
+# mfi-render (skipped while the Windows build makes no mfi.exe).
 windows-send: windows-core configure
-	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send
+	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send mfi-render
 	bash scripts/windows_send.sh $(BUILD)
+	bash scripts/windows_display.sh $(BUILD)
 
 # The display and its tools cross-built for arm64, tested under qemu-user and
 # packaged; the package's mfi-render is compared with this machine's.

@@ -3,7 +3,7 @@
 # mfi-send, over loopback: a demo flight sent from Wine is recorded on the
 # Linux side, and a Linux demo is recorded by mfi-send.exe, which Ctrl+C
 # stops with its log complete (Wine turns SIGINT into the console's Ctrl+C).
-# Then the Windows zip is made with cpack and its listing printed.
+# Then the Windows zip is made with cpack, its listing printed and checked.
 #   scripts/windows_send.sh LINUX_BUILD_DIR [WINDOWS_WORK_DIR]   (default build/windows)
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,13 +71,20 @@ tr -d '\r' <"$scratch/wine-recorder.err" | tail -n 1
 check_log "$scratch/from-linux.log"
 
 echo "== the zip"
+# A zip of an earlier version or name must not stand in for this one.
+rm -rf "$work/package"
 (cd "$work/core" && cpack -G ZIP -B "$work/package" >"$scratch/cpack.log") || { cat "$scratch/cpack.log" >&2; fail "cpack"; }
 zip=$(echo "$work"/package/*.zip)
 [[ -f $zip ]] || fail "cpack made no zip"
+[[ $(basename "$zip") =~ ^zelvar-mfi-[0-9.]+-windows-x86_64\.zip$ ]] || fail "the zip is named $(basename "$zip")"
 listing=$(unzip -l "$zip")
 echo "$listing"
-for file in mfi-send.exe README.txt README.md docs/flight-page.png connectors/xplane/datarefs.txt connectors/dcs/ZelvarMFI.lua \
-            connectors/flightgear/Protocol/zelvar-mfi.xml; do
+expected=(mfi-send.exe README.txt README.md docs/flight-page.png connectors/xplane/datarefs.txt connectors/dcs/ZelvarMFI.lua
+          connectors/flightgear/Protocol/zelvar-mfi.xml font/ZelvarMfiSans-Regular.ttf font/ZelvarMfiSans-Bold.ttf font/LICENSE)
+# The display, once this build makes it.
+[[ -n $(find "$work/core" -name mfi.exe -not -path '*/_CPack_Packages/*' -print -quit) ]] && expected+=(mfi.exe)
+for artwork in "$source"/assets/*.png; do expected+=("assets/$(basename "$artwork")"); done
+for file in "${expected[@]}"; do
   grep -q -F "/$file" <<<"$listing" || fail "the zip has no $file"
 done
 unzip -p "$zip" '*/README.txt' >"$scratch/README.txt"

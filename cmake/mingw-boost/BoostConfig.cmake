@@ -3,6 +3,13 @@
 # nothing but a link to /usr/include/boost, so that no other header of the
 # build machine can stand in for one of MinGW's.
 include(${CMAKE_CURRENT_LIST_DIR}/boost_headers_location.cmake)
+foreach(component IN LISTS Boost_FIND_COMPONENTS)
+  if(NOT component STREQUAL "headers")
+    set(Boost_FOUND FALSE)
+    set(Boost_NOT_FOUND_MESSAGE "the MinGW-w64 build has Boost's headers alone, no Boost.${component}: link Boost::headers")
+    return()
+  endif()
+endforeach()
 if(NOT TARGET Boost::headers)
   set(boost_include_dir ${CMAKE_BINARY_DIR}/mingw-boost/include)
   file(MAKE_DIRECTORY ${boost_include_dir})
