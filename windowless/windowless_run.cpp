@@ -15,6 +15,7 @@
 #include "app/program_start.h"
 #include "app/user_settings_path.h"
 #include "platform/stop_request.h"
+#include "platform/timer_resolution.h"
 #include "web/browser_server.h"
 #include "web/list_frame.h"
 #include "windowless/browser_launch.h"
@@ -64,6 +65,7 @@ constexpr int kMostHandlersWhenDue = 256;
 // frames the thread waits on the io_context for telemetry; telemetry that
 // came while a frame held the thread is taken up before the next frame.
 void RunFrames(boost::asio::io_context& io, WindowlessDisplay& display) {
+  const FineTimerResolution onTime;
   // The wait between frames is a wait even when no socket is waited on.
   const auto keepWaiting = boost::asio::make_work_guard(io);
   auto nextStart = std::chrono::steady_clock::now();
