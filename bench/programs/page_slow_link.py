@@ -5,7 +5,8 @@ A headless display (`mfi --headless --web`) on loopback, reached through the
 pacing relay of tests/browser/slow_link.py at each rate given, with a 100 ms
 round trip. For each rate, as "key value unit" lines:
 - first_visit_seconds: from opening the page with nothing cached to its
-  first picture, while the recorded flight arrives at 60 lines a second;
+  first picture with the artwork, while the recorded flight arrives at 60
+  lines a second;
 - frames_per_second: frames the page then paints a second of that flight;
 - later_visit_seconds: the same page opened again, its pictures and face cached;
 - latency_median / latency_p95: from a UDP line that changes the airspeed
@@ -40,12 +41,21 @@ def frames(browser):
     return int(browser.evaluate("Number(document.body && document.body.dataset.frames || 0)"))
 
 
+# A frame shown with its artwork. The frame count alone is not enough: now
+# and then the page's first frame here was a list that drew no picture,
+# shown after 1.5 s with none of the pictures loaded.
+PICTURE_SHOWN = """(() => {
+  const list = window.shownDrawingList && window.shownDrawingList();
+  return Boolean(list && list.some((op) => op.op === 'sprite'));
+})()"""
+
+
 def first_picture_after(browser, url):
     started = time.monotonic()
     browser.call("Page.navigate", {"url": url})
     while time.monotonic() - started < FIRST_PICTURE_TIMEOUT:
         try:
-            if frames(browser) >= 1:
+            if browser.evaluate(PICTURE_SHOWN):
                 return time.monotonic() - started
         except RuntimeError:
             pass  # the page is between documents
