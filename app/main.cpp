@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/bezel_layout.h"
 #include "app/command_line.h"
 #include "app/display_window.h"
 #include "app/pixel_transport.h"
@@ -193,6 +194,10 @@ int main(int argc, char* argv[]) {
     server.port = line.web->port;
     server.streamLimit = line.webClients;
     server.addedHostNames = line.webHostNames;
+    if (line.screenOnly) {
+      const QRect& screen = mfi::kBezelScreenArea;
+      server.shownArea = {screen.x(), screen.y(), screen.width(), screen.height()};
+    }
     server.keepAliveMessage = mfi::UnchangedListMessage();
     browserServer.emplace(std::move(server), std::move(files));
     if (const std::optional<std::string> failure = browserServer->start()) {
