@@ -8,20 +8,21 @@
 
 #include <array>
 
+#include "display/bezel_screen.h"
+
 namespace mfi {
 
-// The screen inside the bezel: pixels x 77 to 950, y 71 to 570.
-inline const QRect kBezelScreenArea(77, 71, 874, 500);
+inline const QRect kBezelScreenArea(kBezelScreen.x, kBezelScreen.y, kBezelScreen.width, kBezelScreen.height);
 
 // The top row holds ten push-buttons spread evenly over the screen's width,
 // half-way between the surface's top edge and the screen's.
 inline constexpr int kTopButtonCount = 10;
-inline constexpr double kTopButtonRowY = 71 / 2.0;
+inline constexpr double kTopButtonRowY = kBezelScreen.y / 2.0;
 // A press counts within the button's round well.
 inline constexpr double kButtonReach = 24;
 
 constexpr QPointF TopButtonCentre(int index) {
-  return {77 + 874.0 / kTopButtonCount * (index + 0.5), kTopButtonRowY};
+  return {kBezelScreen.x + static_cast<double>(kBezelScreen.width) / kTopButtonCount * (index + 0.5), kTopButtonRowY};
 }
 
 // The two buttons nearest the sun and МФИ printed under the last one: the

@@ -1,11 +1,28 @@
 #include "web/browser_server.h"
 
+#include <string>
+
 #include "web/server_core.h"
 
 namespace mfi {
 
+namespace {
+
+// {"shown": {"x": X, "y": Y, "width": W, "height": H}}, as web/page/display.js reads it.
+std::string ShownAreaJson(const SurfaceArea& area) {
+  return "{\"shown\": {\"x\": " + std::to_string(area.x) + ", \"y\": " + std::to_string(area.y) +
+         ", \"width\": " + std::to_string(area.width) + ", \"height\": " + std::to_string(area.height) + "}}\n";
+}
+
+ServedFiles WithShownArea(ServedFiles files, const SurfaceArea& area) {
+  files.add(kShownAreaPath, "application/json", ShownAreaJson(area), Caching::kRevalidate);
+  return files;
+}
+
+}  // namespace
+
 BrowserServer::BrowserServer(BrowserServerOptions options, ServedFiles files)
-    : core_(std::make_unique<ServerCore>(std::move(options), std::move(files))) {}
+    : core_(std::make_unique<ServerCore>(options, WithShownArea(std::move(files), options.shownArea))) {}
 
 BrowserServer::~BrowserServer() = default;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing_values.h"
 #include "web/served_files.h"
 #include "web/stream_frame.h"
 
@@ -18,6 +19,17 @@ namespace mfi {
 
 // The path of the stream the page opens as a WebSocket.
 inline constexpr const char* kFrameStreamPath = "/stream";
+
+// Where the page says which part of the surface it shows.
+inline constexpr const char* kShownAreaPath = "/view.json";
+
+// A part of the drawing surface, in its pixels.
+struct SurfaceArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
 
 struct BrowserServerOptions {
   std::string address = "0.0.0.0";
@@ -49,12 +61,16 @@ struct BrowserServerOptions {
   std::vector<std::string> addedHostNames;
   // Descriptors left to the rest of the program, however many connect.
   std::size_t descriptorReserve = 64;
+  // The part of the surface every browser shows, letterboxed to its own
+  // proportions: the whole surface, or the screen inside the bezel alone.
+  SurfaceArea shownArea{0, 0, kSurfaceWidth, kSurfaceHeight};
 };
 
 class ServerCore;
 
 class BrowserServer {
  public:
+  // Serves `files`, and at kShownAreaPath the shown area as the page reads it.
   BrowserServer(BrowserServerOptions options, ServedFiles files);
   // Closes every connection and ends the server's thread.
   ~BrowserServer();

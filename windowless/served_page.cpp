@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "display/artwork_directories.h"
+#include "display/bezel_screen.h"
 #include "platform/interface_addresses.h"
 #include "web/display_files.h"
 #include "web/list_frame.h"
@@ -29,6 +30,9 @@ std::unique_ptr<BrowserServer> ServePage(const CommandLine& line, const std::str
   options.streamLimit = line.webClients;
   options.addedHostNames = line.webHostNames;
   options.keepAliveMessage = UnchangedListMessage();
+  // Every browser shows what the display says, so that a tablet behind a
+  // hardware frame needs no setting of its own.
+  if (line.screenOnly) options.shownArea = {kBezelScreen.x, kBezelScreen.y, kBezelScreen.width, kBezelScreen.height};
   auto server = std::make_unique<BrowserServer>(std::move(options), std::move(files));
   if (const std::optional<std::string> failure = server->start()) {
     std::fprintf(stderr, "mfi: cannot serve browsers on port %u: %s\n", port, failure->c_str());

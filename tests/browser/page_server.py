@@ -1,5 +1,6 @@
 """A stand-in for the display's web server, for the page's browser tests:
 the page, its scripts, the artwork, the face, the pictures a test expects,
+the part of the surface shown (/view.json, when the test sets `shown_area`),
 and a WebSocket at /stream whose messages the test sends itself.
 
 Loopback only, and only the files it is given: a test's own server."""
@@ -7,6 +8,7 @@ Loopback only, and only the files it is given: a test's own server."""
 import base64
 import hashlib
 import http.server
+import json
 import os
 import queue
 import re
@@ -94,6 +96,8 @@ class PageServer:
     def __init__(self, page_dir, assets_dir, font_dir, expected_dir):
         self.streams = queue.Queue()
         self.keep_alive = lambda: None
+        # {"x", "y", "width", "height"} in surface pixels; None: no /view.json, as an older display.
+        self.shown_area = None
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -107,14 +111,18 @@ class PageServer:
                 if path == "/stream" and self.headers.get("Upgrade", "").lower() == "websocket":
                     self._stream()
                     return
-                file = server._file(path)
-                if file is None:
-                    self.send_error(404)
-                    return
-                with open(file, "rb") as source:
-                    body = source.read()
+                if path == "/view.json" and server.shown_area is not None:
+                    body, content_type = json.dumps({"shown": server.shown_area}).encode(), "application/json"
+                else:
+                    file = server._file(path)
+                    if file is None:
+                        self.send_error(404)
+                        return
+                    with open(file, "rb") as source:
+                        body = source.read()
+                    content_type = TYPES.get(os.path.splitext(file)[1], "application/octet-stream")
                 self.send_response(200)
-                self.send_header("Content-Type", TYPES.get(os.path.splitext(file)[1], "application/octet-stream"))
+                self.send_header("Content-Type", content_type)
                 self.send_header("Content-Length", str(len(body)))
                 # The pictures and the face change only with the program, as
                 # the display's own server says too; the page is asked again.

@@ -49,10 +49,17 @@ RATIOS = (1, 2, 3)
 MEAN_LIMIT = 0.5
 OFF_16_LIMIT = 0.005
 OFF_64_LIMIT = 0.0005
-# At a finer pixel ratio the face's stems and bars are fitted to the finer
-# pixels, as they should be for sharp text; scaled down, their edges fall
-# between the surface's pixels, where the window's text fits them to whole
-# ones. So more of the text's edge pixels differ by more than 64 levels.
+# At a finer pixel ratio Chromium fits the face's stems and bars to the
+# finer pixels, as it should for sharp text; scaled down (a box of ratio x
+# ratio pixels each), their edges fall between the surface's pixels, where
+# the window's text fits them to whole ones. Over the first 24 states, the
+# pixels more than 64 levels off inside the texts' boxes were 194 at ratio
+# 1, 7,357 at 2 and 4,363 at 3; outside them 347, 393 and 393. A page can
+# choose neither the hinting nor the grid it fits to: putting each glyph on
+# a whole surface pixel made it worse at every ratio (3,860 at ratio 1,
+# 10,642 at 2), and so did unfitted text (textRendering geometricPrecision:
+# 27,915 at 2). Text drawn at ratio 1 and stretched would meet the bar and
+# be blurred.
 FINER_OFF_64_LIMIT = 0.002
 REFUSAL = "This display already feeds 16 browsers, as many as it was started for (--web-clients)."
 
@@ -161,23 +168,23 @@ def list_difference(shown, printed):
 
 
 # The page's canvas scaled down by the pixel ratio (the mean of each block),
-# against mfi-render's picture.
-COMPARE = """(async (index, ratio) => {
+# against mfi-render's picture of the part of the surface the page shows.
+COMPARE = """(async (index, ratio, area) => {
   const response = await fetch(`/expected/state-${index}.png`);
   const bitmap = await createImageBitmap(await response.blob(),
     { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
   const reference = new OffscreenCanvas(1024, 650).getContext('2d');
   reference.drawImage(bitmap, 0, 0);
-  const want = reference.getImageData(0, 0, 1024, 650).data;
+  const want = reference.getImageData(area.x, area.y, area.width, area.height).data;
   const view = document.getElementById('view');
-  if (view.width !== 1024 * ratio || view.height !== 650 * ratio) {
+  if (view.width !== area.width * ratio || view.height !== area.height * ratio) {
     return { size: `${view.width} x ${view.height}` };
   }
   const got = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-  const area = ratio * ratio;
+  const blockArea = ratio * ratio;
   let sum = 0, off16 = 0, off64 = 0;
-  for (let y = 0; y < 650; ++y) {
-    for (let x = 0; x < 1024; ++x) {
+  for (let y = 0; y < area.height; ++y) {
+    for (let x = 0; x < area.width; ++x) {
       let worst = 0;
       for (let c = 0; c < 3; ++c) {
         let total = 0;
@@ -185,7 +192,7 @@ COMPARE = """(async (index, ratio) => {
           let at = (((y * ratio + dy) * view.width) + x * ratio) * 4 + c;
           for (let dx = 0; dx < ratio; ++dx, at += 4) total += got[at];
         }
-        const difference = Math.abs(total / area - want[(y * 1024 + x) * 4 + c]);
+        const difference = Math.abs(total / blockArea - want[(y * area.width + x) * 4 + c]);
         sum += difference;
         if (difference > worst) worst = difference;
       }
@@ -193,10 +200,21 @@ COMPARE = """(async (index, ratio) => {
       if (worst > 64) ++off64;
     }
   }
-  const pixels = 1024 * 650;
+  const pixels = area.width * area.height;
   return { mean: sum / (pixels * 3), off16: off16 / pixels, off64: off64 / pixels,
            list: window.shownDrawingList() };
 })"""
+WHOLE_SURFACE = {"x": 0, "y": 0, "width": 1024, "height": 650}
+
+
+def compare(browser, index, ratio, area=WHOLE_SURFACE):
+    """The page's picture of state `index` against mfi-render's, as COMPARE gives it."""
+    return browser.evaluate(f"{COMPARE}({index}, {ratio}, {json.dumps(area)})")
+
+
+def within_bars(result, ratio):
+    off_64_limit = OFF_64_LIMIT if ratio == 1 else FINER_OFF_64_LIMIT
+    return result["mean"] <= MEAN_LIMIT and result["off16"] <= OFF_16_LIMIT and result["off64"] <= off_64_limit
 
 PAGE_STATE = """(() => ({
   frames: Number(document.body.dataset.frames || 0),
@@ -277,7 +295,7 @@ def check_pictures(browser, server, sequence, all_messages, all_ops, ratio, figu
                   f"message {len(message)} bytes")
             continue
         shown = show(browser, stream, message, state.name)
-        result = browser.evaluate(f"{COMPARE}({index}, {ratio})")
+        result = compare(browser, index, ratio)
         if "size" in result:
             raise SystemExit(f"FAIL: {state.name} at ratio {ratio}: the canvas is {result['size']}")
         difference = list_difference(result["list"], ops)
@@ -286,8 +304,7 @@ def check_pictures(browser, server, sequence, all_messages, all_ops, ratio, figu
         expected_opacity = next((op["value"] for op in ops if op["op"] == "opacity"), 255)
         if round(shown["opacity"] * 255) != expected_opacity:
             failures.append(f"{state.name}: opacity {shown['opacity']}, mfi-render {expected_opacity}")
-        off_64_limit = OFF_64_LIMIT if ratio == 1 else FINER_OFF_64_LIMIT
-        within = result["mean"] <= MEAN_LIMIT and result["off16"] <= OFF_16_LIMIT and result["off64"] <= off_64_limit
+        within = within_bars(result, ratio)
         figures.append((ratio, state.name, result["mean"], result["off16"], result["off64"], len(message)))
         print(f"painter_test: ratio {ratio} {state.name:20} mean {result['mean']:.3f}  "
               f">16 {100 * result['off16']:.3f} %  >64 {100 * result['off64']:.4f} %  "

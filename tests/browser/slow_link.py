@@ -1,6 +1,10 @@
-"""A slow link on loopback: a relay that delays every byte by half the round
-trip each way and paces each direction to a bit rate shared by all of its
-connections, as a Wi-Fi or mobile link would."""
+"""A slow link on loopback: a relay that paces each direction to a bit rate
+shared by all of its connections and delays every byte by half the round
+trip each way, as a Wi-Fi or mobile link would.
+
+Each piece takes the link when it arrives and is delivered its delay after
+crossing, so that the delay overlaps the pieces behind it: a connection is
+held to the rate, never to one piece a round trip."""
 
 import socket
 import threading
@@ -38,33 +42,35 @@ class SlowLink:
                 continue
             for source, sink, direction in ((browser, server, "up"), (server, browser, "down")):
                 carried = queue.Queue()
-                threading.Thread(target=self._read, args=(source, carried), daemon=True).start()
-                threading.Thread(target=self._write, args=(carried, sink, direction), daemon=True).start()
+                threading.Thread(target=self._read, args=(source, carried, direction), daemon=True).start()
+                threading.Thread(target=self._write, args=(carried, sink), daemon=True).start()
 
-    def _read(self, source, carried):
+    def _read(self, source, carried, direction):
+        """Each piece takes its turn on the link as it arrives: the link
+        carries pieces back to back, and each reaches the far end half the
+        round trip after it has crossed, however many follow it."""
         while True:
             try:
                 data = source.recv(CHUNK)
             except OSError:
                 data = b""
-            carried.put((time.monotonic(), data))
+            with self._lock:
+                self._free_at[direction] = max(time.monotonic(), self._free_at[direction]) + len(data) / self._bytes_per_second
+                due = self._free_at[direction] + self._delay
+            carried.put((due, data))
             if not data:
                 return
 
-    def _write(self, carried, sink, direction):
+    def _write(self, carried, sink):
         while True:
-            arrived, data = carried.get()
+            due, data = carried.get()
+            time.sleep(max(0.0, due - time.monotonic()))
             if not data:
                 try:
                     sink.shutdown(socket.SHUT_WR)
                 except OSError:
                     pass
                 return
-            with self._lock:
-                start = max(arrived, self._free_at[direction])
-                self._free_at[direction] = start + len(data) / self._bytes_per_second
-                due = self._free_at[direction] + self._delay
-            time.sleep(max(0.0, due - time.monotonic()))
             try:
                 sink.sendall(data)
             except OSError:

@@ -128,5 +128,29 @@ TEST(PageRequests, SeveralRequestsShareAConnection) {
   }
 }
 
+TEST(PageRequests, ThePageIsToldWhichPartOfTheSurfaceItShows) {
+  struct Case {
+    const char* what;
+    std::optional<SurfaceArea> area;
+    const char* body;
+  };
+  for (const Case& shown : {
+           Case{"by default", std::nullopt, "{\"shown\": {\"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 650}}\n"},
+           Case{"the screen alone", SurfaceArea{77, 71, 874, 500},
+                "{\"shown\": {\"x\": 77, \"y\": 71, \"width\": 874, \"height\": 500}}\n"},
+       }) {
+    BrowserServerOptions options = TestOptions();
+    if (shown.area) options.shownArea = *shown.area;
+    RunningServer running(options);
+    const auto view = Fetch(running.server.port(), http::verb::get, kShownAreaPath, running.host());
+    ASSERT_TRUE(view) << shown.what;
+    EXPECT_EQ(view->result(), http::status::ok) << shown.what;
+    EXPECT_EQ(view->body(), shown.body) << shown.what;
+    EXPECT_EQ((*view)[http::field::content_type], "application/json") << shown.what;
+    // A display started again in the other mode must be seen at the next connection.
+    EXPECT_EQ((*view)[http::field::cache_control], "no-cache") << shown.what;
+  }
+}
+
 }  // namespace
 }  // namespace mfi::test

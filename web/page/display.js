@@ -11,13 +11,20 @@
 // - GET /assets/NAME.png is the artwork picture NAME as it is in assets/;
 //   GET /font/ZelvarMfiSans-Regular.ttf and -Bold.ttf the face the texts are
 //   drawn in, with its licence at /font/LICENSE. All may be cached.
+// - GET /view.json says which part of the surface every browser shows:
+//   {"shown": {"x": X, "y": Y, "width": W, "height": H}} in surface pixels,
+//   the whole surface or the screen inside the bezel. A display without it
+//   (404) is shown whole.
 // - A display that will not feed this browser (it feeds as many as it may)
 //   closes the stream with a reason, which the page shows; it then waits
 //   longer before each new try.
 // The page sends nothing on the stream. Nothing it receives is ever run or
 // inserted as markup.
 (() => {
-  const kAspect = 1.6;
+  const kShownAreaPath = '/view.json';
+  // The whole page is letterboxed at the window's 1.6 to 1, the surface's
+  // 650 rows drawn into its 640; a part of it at that part's own proportions.
+  const kWholePageAspect = 1.6;
   // Once a frame is shown, longer silence than this means the connection is
   // gone even where the network has not said so. Until then no timer runs:
   // the first pictures and frame may take long on a slow link.
@@ -28,6 +35,24 @@
   const kRefusalGrowth = 1.5;
   const kLongestRefusalWaitMs = 120000;
   const kFontFiles = [['ZelvarMfiSans-Regular.ttf', '400'], ['ZelvarMfiSans-Bold.ttf', '700']];
+  // The push-buttons that change the brightness, where the window has them
+  // (app/bezel_layout.h): the last two of the ten in the top row, spread
+  // over the screen's width half-way above it; a press counts within reach
+  // of a button's centre. In surface pixels.
+  const kTopButtonRow = { left: 77, width: 874, count: 10, y: 71 / 2 };
+  const kButtonReach = 24;
+  const topButtonCentre = (index) => ({
+    x: kTopButtonRow.left + (kTopButtonRow.width / kTopButtonRow.count) * (index + 0.5),
+    y: kTopButtonRow.y,
+  });
+  const kBrighterButton = topButtonCentre(kTopButtonRow.count - 1);
+  const kDimmerButton = topButtonCentre(kTopButtonRow.count - 2);
+  // What one press changes, and the keys that do it too, as in the window.
+  const kBrightnessStepPercent = 10;
+  const kBrighterKeys = new Set(['+', '=', 'PageUp']);
+  const kDimmerKeys = new Set(['-', 'PageDown']);
+  // Where this browser keeps its brightness between visits.
+  const kBrightnessKey = 'zelvar-mfi.brightness';
 
   const view = document.getElementById('view');
   const status = document.getElementById('status');
@@ -39,6 +64,7 @@
   let messagesReceived = 0;
   let shownList = null;
   let refusalWaitMs = kFirstRefusalWaitMs;
+  let shown = Painter.kWholeSurface;
 
   // A face or picture that cannot be had is left out, not waited for again.
   let fontsReady = false;
@@ -77,18 +103,74 @@
     view.style.opacity = String(Painter.opacityOf(shownList) / 255);
   }
 
-  // Letterboxed at 1.6 to 1; the canvas holds the picture at the screen's own
-  // pixels across that box.
+  // Letterboxed; the canvas holds the shown part at the screen's own pixels
+  // across that box.
   function fit() {
-    const width = Math.min(window.innerWidth, window.innerHeight * kAspect);
-    const height = width / kAspect;
-    const scale = (width * (window.devicePixelRatio || 1)) / Painter.kSurfaceWidth;
+    const aspect = shown === Painter.kWholeSurface ? kWholePageAspect : shown.width / shown.height;
+    const width = Math.min(window.innerWidth, window.innerHeight * aspect);
+    const height = width / aspect;
+    const scale = (width * (window.devicePixelRatio || 1)) / shown.width;
     view.style.width = `${width}px`;
     view.style.height = `${height}px`;
-    view.width = Math.max(1, Math.round(Painter.kSurfaceWidth * scale));
-    view.height = Math.max(1, Math.round(Painter.kSurfaceHeight * scale));
+    view.width = Math.max(1, Math.round(shown.width * scale));
+    view.height = Math.max(1, Math.round(shown.height * scale));
+    painter.show(shown);
     present();
   }
+
+  // The part the display says it shows, if it is a part of the surface.
+  function shownAreaOf(said) {
+    const area = said && said.shown;
+    if (!area) return null;
+    const { x, y, width, height } = area;
+    const integers = [x, y, width, height].every(Number.isInteger);
+    if (!integers || x < 0 || y < 0 || width < 1 || height < 1 || x + width > Painter.kSurfaceWidth
+      || y + height > Painter.kSurfaceHeight) return null;
+    return { x, y, width, height };
+  }
+
+  const sameArea = (a, b) => ['x', 'y', 'width', 'height'].every((key) => a[key] === b[key]);
+
+  function showArea(said) {
+    const part = shownAreaOf(said);
+    const area = part && !sameArea(part, Painter.kWholeSurface) ? part : Painter.kWholeSurface;
+    if (sameArea(area, shown)) return;
+    shown = area;
+    fit();
+  }
+
+  // The brightness: kept in this browser, changed by the push-buttons and keys.
+  function keptBrightness() {
+    try {
+      const kept = Number.parseInt(window.localStorage.getItem(kBrightnessKey), 10);
+      if (Number.isInteger(kept)) return kept;
+    } catch (error) {
+      // No storage here: the picture starts at full brightness.
+    }
+    return Painter.kBrightestPercent;
+  }
+
+  function changeBrightness(stepPercent) {
+    painter.dimTo(painter.brightnessPercent + stepPercent);
+    try {
+      window.localStorage.setItem(kBrightnessKey, String(painter.brightnessPercent));
+    } catch (error) {
+      // Not kept: it holds for this visit only.
+    }
+    document.body.dataset.brightness = String(painter.brightnessPercent);
+    present();
+  }
+
+  // The surface pixel a click on the picture lands on; null off the picture.
+  function surfacePointOf(event) {
+    const box = view.getBoundingClientRect();
+    const across = (event.clientX - box.left) / box.width;
+    const down = (event.clientY - box.top) / box.height;
+    if (!(across >= 0 && across < 1 && down >= 0 && down < 1)) return null;
+    return { x: shown.x + across * shown.width, y: shown.y + down * shown.height };
+  }
+
+  const withinReach = (point, button) => Math.hypot(point.x - button.x, point.y - button.y) <= kButtonReach;
 
   function showStatus(connected, detail) {
     status.hidden = connected;
@@ -156,7 +238,16 @@
     setTimeout(connect, wait);
   }
 
+  // The shown part first, so that the first frame is painted as it is
+  // shown; a display that cannot say keeps the part shown last.
   function connect() {
+    fetch(kShownAreaPath, { cache: 'no-cache' })
+      .then((response) => (response.ok ? response.json() : null))
+      .then(showArea, () => {})
+      .then(openStream);
+  }
+
+  function openStream() {
     const scheme = window.location.protocol === 'https:' ? 'wss:' : 'ws:';
     const current = {
       socket: new WebSocket(`${scheme}//${window.location.host}/stream`),
@@ -203,12 +294,25 @@
   window.shownDrawingList = () => shownList;
   window.receivedDrawingList = () => (connection ? connection.received : null);
 
-  document.addEventListener('click', () => {
-    fillScreen();
-    keepAwake();
+  document.addEventListener('click', (event) => {
+    const point = surfacePointOf(event);
+    if (point && withinReach(point, kBrighterButton)) {
+      changeBrightness(kBrightnessStepPercent);
+    } else if (point && withinReach(point, kDimmerButton)) {
+      changeBrightness(-kBrightnessStepPercent);
+    } else {
+      fillScreen();
+      keepAwake();
+    }
+  });
+  document.addEventListener('keydown', (event) => {
+    if (kBrighterKeys.has(event.key)) changeBrightness(kBrightnessStepPercent);
+    if (kDimmerKeys.has(event.key)) changeBrightness(-kBrightnessStepPercent);
   });
   document.addEventListener('visibilitychange', keepAwake);
   window.addEventListener('resize', fit);
+  painter.dimTo(keptBrightness());
+  document.body.dataset.brightness = String(painter.brightnessPercent);
   showStatus(false);
   fit();
   keepAwake();

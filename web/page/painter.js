@@ -1,7 +1,9 @@
 'use strict';
 // Paints a drawing list (ListMessage's objects) with Canvas 2D, placing
 // every operation as the display's own window places it, at any resolution:
-// the canvas is a 1024 x 650 surface scaled to the canvas's own pixels.
+// the canvas is a part of the 1024 x 650 surface (the whole of it, or the
+// screen inside the bezel) scaled to the canvas's own pixels, dimmed as the
+// window dims it.
 const Painter = (() => {
   const kSurfaceWidth = 1024;
   const kSurfaceHeight = 650;
@@ -31,6 +33,11 @@ const Painter = (() => {
   const kLinesKeptEachFont = 256;
   // Only the artwork's own names become picture addresses.
   const kPictureName = /^[A-Za-z0-9_]{1,64}$/;
+  const kWholeSurface = Object.freeze({ x: 0, y: 0, width: kSurfaceWidth, height: kSurfaceHeight });
+  // The dimmer's range, as the window's (app/brightness.h).
+  const kDimmestPercent = 10;
+  const kBrightestPercent = 100;
+  const kOpaqueAlpha = 255;
 
   function roundHalfEven(value) {
     const floor = Math.floor(value);
@@ -107,6 +114,19 @@ const Painter = (() => {
       this.pictures = pictures;
       this.fonts = new Fonts(this.context);
       this.surfacePixels = new Map();
+      this.shown = kWholeSurface;
+      this.brightnessPercent = kBrightestPercent;
+    }
+
+    // The part of the surface the canvas holds, from the next paint on.
+    show(area) {
+      this.shown = area;
+    }
+
+    // The brightness the picture is shown at, from the next paint on:
+    // kDimmestPercent to kBrightestPercent.
+    dimTo(percent) {
+      this.brightnessPercent = Math.min(kBrightestPercent, Math.max(kDimmestPercent, percent));
     }
 
     // Draws a whole list; a list that broke off (it ends in an error) is
@@ -114,9 +134,9 @@ const Painter = (() => {
     paint(list) {
       if (list.some((op) => op.op === 'error')) return false;
       const context = this.context;
-      const scaleX = this.canvas.width / kSurfaceWidth;
-      const scaleY = this.canvas.height / kSurfaceHeight;
-      this.surface = new DOMMatrix([scaleX, 0, 0, scaleY, 0, 0]);
+      const scaleX = this.canvas.width / this.shown.width;
+      const scaleY = this.canvas.height / this.shown.height;
+      this.surface = new DOMMatrix([scaleX, 0, 0, scaleY, -this.shown.x * scaleX, -this.shown.y * scaleY]);
       // A picture laid on whole pixels is copied as it is, each pixel a block
       // of whole device pixels where the scale allows that; otherwise it is
       // resampled smoothly, as the picture itself is never blocky.
@@ -126,7 +146,19 @@ const Painter = (() => {
       context.imageSmoothingEnabled = true;
       for (const op of list) this.draw(op);
       context.setTransform(1, 0, 0, 1, 0, 0);
+      this.dim();
       return true;
+    }
+
+    // Black laid over the picture, as the window lays it: at alpha a, each
+    // channel keeps (255 - a) / 255 of itself.
+    dim() {
+      const alpha = Math.round((kOpaqueAlpha * (kBrightestPercent - this.brightnessPercent)) / kBrightestPercent);
+      if (alpha === 0) return;
+      const context = this.context;
+      context.globalCompositeOperation = 'source-over';
+      context.fillStyle = `rgba(0, 0, 0, ${alpha / kOpaqueAlpha})`;
+      context.fillRect(0, 0, this.canvas.width, this.canvas.height);
     }
 
     draw(op) {
@@ -357,5 +389,8 @@ const Painter = (() => {
     return names;
   }
 
-  return { Painter, opacityOf, picturesOf, kSurfaceWidth, kSurfaceHeight, kFontFamily };
+  return {
+    Painter, opacityOf, picturesOf, kSurfaceWidth, kSurfaceHeight, kWholeSurface, kFontFamily, kDimmestPercent,
+    kBrightestPercent,
+  };
 })();
