@@ -67,14 +67,14 @@ package: build
 windowless: build
 	bash scripts/windowless_check.sh $(BUILD)
 
-# The plain C++ core, the browser server, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
+# The plain C++ core, the browser server, mfi.exe, mfi-send and their tests built for Windows with MinGW-w64 and run under Wine.
 windows-core:
 	@bash scripts/deps.sh windows
 	JOBS=$(JOBS) bash scripts/windows_core.sh
 
 # mfi-send.exe under Wine against the Linux mfi-send over loopback, then the
 # Windows zip; then the zip's mfi.exe under Wine, its page in Chromium against
-# mfi-render (skipped while the Windows build makes no mfi.exe).
+# mfi-render.
 windows-send: windows-core configure
 	@cmake --build $(BUILD) -j $(JOBS) --target mfi-send mfi-render
 	bash scripts/windows_send.sh $(BUILD)

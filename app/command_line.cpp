@@ -147,7 +147,8 @@ constexpr UsageLines kUsageLines[] = {
      "                         monitor N with the browser's window (kiosk)\n"},
     {Audience::Both,
      "  --screen-only          only the screen inside the bezel, without the bezel and its\n"
-     "                         push-buttons (for a display mounted in an MFD frame)\n"},
+     "                         push-buttons (for a display mounted in an MFD frame), in\n"
+     "                         the window and on every browser's page\n"},
     {Audience::WindowBuild,
      "  --brightness PERCENT   start at this brightness, 10 to 100 (default: where it was\n"
      "                         left); + and - (or Page Up and Page Down) and the last two\n"

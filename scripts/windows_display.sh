@@ -33,10 +33,6 @@ if $linux; then
   display=("$build/app/mfi" --headless)
   [[ -x ${display[0]} ]] || fail "no ${display[0]}: build it first"
 else
-  if [[ -z $(find "$work/core" -name mfi.exe -not -path '*/_CPack_Packages/*' -print -quit) ]]; then
-    echo "no mfi.exe in this build: skipped"
-    exit 0
-  fi
   zip=$(echo "$work"/package/zelvar-mfi-*-windows-x86_64.zip)
   [[ -f $zip ]] || fail "no Windows zip in $work/package: run scripts/windows_send.sh first"
   # As a user has it: unpacked, with the artwork beside it.

@@ -9,9 +9,10 @@ namespace mfi {
 
 namespace {
 
-// The display's surface, whose proportions the page keeps.
-constexpr std::int64_t kPageWidth = 1024;
-constexpr std::int64_t kPageHeight = 650;
+// The page shows the picture at the proportions of the display's own
+// window, 1.6 wide to 1 high (8 to 5), letterboxed within any other.
+constexpr std::int64_t kPageWidthParts = 8;
+constexpr std::int64_t kPageHeightParts = 5;
 // The width the display's own window falls back to without settings.
 constexpr int kFallbackBrowserWidth = 1024;
 
@@ -60,7 +61,7 @@ std::int64_t HeldWidth(std::int64_t width, const std::vector<MonitorArea>& monit
 // The page's height scaled from the outer width, to the nearest pixel, and
 // the title bar above it.
 std::int64_t WindowHeight(std::int64_t outerWidth) {
-  return (outerWidth * kPageHeight + kPageWidth / 2) / kPageWidth + kBrowserTitleBarHeight;
+  return (outerWidth * kPageHeightParts + kPageWidthParts / 2) / kPageWidthParts + kBrowserTitleBarHeight;
 }
 
 struct Position {

@@ -56,8 +56,8 @@ struct BrowserCommandRefusal {
   bool operator==(const BrowserCommandRefusal&) const = default;
 };
 
-// The window's outer height follows its outer width as the page's 1024 x 650
-// surface does, with the browser's title bar above the page.
+// The window's outer height follows its outer width as the display's own
+// window does, at 1.6 to 1, with the browser's title bar above the page.
 //
 // The app window's title bar, which Edge and Chrome draw above the page and
 // count in --window-size, at 100 % scaling. A title bar of another height

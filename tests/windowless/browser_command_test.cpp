@@ -41,43 +41,43 @@ TEST(BrowserCommandLine, PlacesTheWindowAsTheSettingsDoOrFallsBackToTheCentre) {
     BrowserWindowRequest request;
     Arguments expected;
   } cases[] = {
-      // 1024 wide: the page 650 high, the title bar above it.
+      // 1024 wide: the page 640 high (1.6 to 1), the title bar above it.
       {"no settings, monitors unknown: only the fallback size",
        Request(BrowserKind::Edge, kEdge, std::nullopt, std::nullopt, {}),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-size=1024,682"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-size=1024,672"})},
       {"no settings: centred on the primary monitor",
        Request(BrowserKind::Edge, kEdge, std::nullopt, std::nullopt, kTwoMonitors),
        WithQuietProfile(
-           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=448,199", "--window-size=1024,682"})},
+           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=448,204", "--window-size=1024,672"})},
       {"no settings, a monitor smaller than the window: at the desktop's origin",
        Request(BrowserKind::Edge, kEdge, std::nullopt, std::nullopt, {{0, 0, 800, 600}}),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=1024,682"})},
-      // 800 x 650 / 1024 = 507.8 pixels of page.
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=1024,672"})},
+      // 800 / 1.6 = 500 pixels of page.
       {"800 wide, placed on the first monitor",
        Request(BrowserKind::Edge, kEdge, {{100, 50, 800}}, std::nullopt, kOneMonitor),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=100,50", "--window-size=800,540"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=100,50", "--window-size=800,532"})},
       {"placed on the second monitor, above the first one's top",
        Request(BrowserKind::Edge, kEdge, {{2000, -150, 800}}, std::nullopt, kTwoMonitors),
        WithQuietProfile(
-           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=2000,-150", "--window-size=800,540"})},
+           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=2000,-150", "--window-size=800,532"})},
       {"monitors unknown: placed as read", Request(BrowserKind::Edge, kEdge, {{-40, 3000, 800}}, std::nullopt, {}),
        WithQuietProfile(
-           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=-40,3000", "--window-size=800,540"})},
+           {kEdge, "--app=http://127.0.0.1:8080/", "--window-position=-40,3000", "--window-size=800,532"})},
       {"off every monitor: brought onto the primary one's nearest edge",
        Request(BrowserKind::Edge, kEdge, {{5000, 50, 800}}, std::nullopt, kTwoMonitors),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=1120,50", "--window-size=800,540"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=1120,50", "--window-size=800,532"})},
       {"the farthest corner the file can name",
        Request(BrowserKind::Edge, kEdge, {{INT_MIN, INT_MAX, 800}}, std::nullopt, kOneMonitor),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,540", "--window-size=800,540"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,548", "--window-size=800,532"})},
       {"a width too narrow to show anything: held to the narrowest",
        Request(BrowserKind::Edge, kEdge, {{10, 10, -5}}, std::nullopt, kOneMonitor),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=10,10", "--window-size=160,134"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=10,10", "--window-size=160,132"})},
       {"a width no monitor could show: held to twice the widest",
        Request(BrowserKind::Edge, kEdge, {{0, 0, INT_MAX}}, std::nullopt, kTwoMonitors),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=3840,2470"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=3840,2432"})},
       {"monitors unknown, a huge width: held all the same",
        Request(BrowserKind::Edge, kEdge, {{0, 0, INT_MAX}}, std::nullopt, {}),
-       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=16384,10432"})},
+       WithQuietProfile({kEdge, "--app=http://127.0.0.1:8080/", "--window-position=0,0", "--window-size=16384,10272"})},
   };
   for (const auto& c : cases) {
     const auto command = BrowserCommandLine(c.request);
