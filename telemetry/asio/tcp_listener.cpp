@@ -108,7 +108,7 @@ void AsioTcpListener::Server::read(const std::shared_ptr<Connection>& connection
   }
   if (failure) {
     release(connection);
-    if (!IsPeerClose(failure)) onError(SocketErrorText(failure.message(), failure.value(), "recv"));
+    if (!IsPeerClose(failure)) onError(SocketErrorText(failure.value(), "recv"));
     return;
   }
   connection->framer.feed(std::string_view(readBuffer.data(), got), [&](std::string_view line) {
@@ -159,7 +159,7 @@ bool AsioTcpListener::setActive(bool active) {
   boost::system::error_code failure;
   // Named by the call that failed, as the system's tools name it.
   const auto refuse = [&](const char* api) {
-    onError_(SocketErrorText(failure.message(), failure.value(), api));
+    onError_(SocketErrorText(failure.value(), api));
     return false;
   };
   boost::asio::ip::address_v4 address = boost::asio::ip::address_v4::any();
