@@ -34,6 +34,16 @@ using boost::asio::ip::udp;
 
 inline const boost::asio::ip::address_v4 kLoopback = boost::asio::ip::address_v4::loopback();
 
+// The loopback interface the multicast tests join their group on, and why
+// they are skipped where it cannot be had.
+inline constexpr const char* kLoopbackInterface = "lo";
+#if defined(_WIN32)
+inline constexpr const char* kNoLoopbackMulticast =
+    "Wine, like Windows, has no network interface named lo to join the group on";
+#else
+inline constexpr const char* kNoLoopbackMulticast = "no multicast on the loopback interface here";
+#endif
+
 #if defined(_WIN32)
 // Wine stands in for Windows here; its ntdll has an export of its own.
 inline bool RunningUnderWine() {
