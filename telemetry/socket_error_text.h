@@ -11,6 +11,14 @@ namespace mfi {
 // "Windows socket error: <system text> (<code>), on API '<api>'" on Windows;
 // elsewhere "<api>: <system text>", as perror says it.
 std::string SocketErrorText(std::string_view systemText, int code, const char* api);
+// The same with the system's own text for `code` (see SystemSocketErrorText).
+std::string SocketErrorText(int code, const char* api);
+
+// What the system says of socket error `code`, as UTF-8: on Windows
+// FormatMessage's text in the user's language, without its closing full stop
+// and line break; elsewhere strerror's. "Unknown error" when the system has
+// no text for the code (the code itself is part of every report).
+std::string SystemSocketErrorText(int code);
 
 // "Asynchronous socket error <code>"
 std::string AsynchronousSocketErrorText(int code);

@@ -26,9 +26,12 @@ constexpr std::size_t kReadBytesPerTurn = 64 * 1024;
 // descriptors, that would otherwise fail again at once.
 constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 
-// The peer closed, orderly or with a reset: the connection ends without a word.
+// The peer closed, orderly or with a reset, or the connection died on its
+// way (Windows aborts one whose peer stopped answering): the connection ends
+// without a word.
 bool IsPeerClose(const boost::system::error_code& failure) {
-  return failure == boost::asio::error::eof || failure == boost::asio::error::connection_reset;
+  return failure == boost::asio::error::eof || failure == boost::asio::error::connection_reset ||
+         failure == boost::asio::error::connection_aborted;
 }
 
 struct Connection {
@@ -50,6 +53,8 @@ struct AsioTcpListener::Server : std::enable_shared_from_this<Server> {
   void accept();
   void awaitBytes(const std::shared_ptr<Connection>& connection);
   void read(const std::shared_ptr<Connection>& connection);
+  // A wait that failed: Windows reports a peer's reset there, before any read.
+  void drop(const std::shared_ptr<Connection>& connection, const boost::system::error_code& failure);
   void release(const std::shared_ptr<Connection>& connection);
   void close();
 
@@ -85,7 +90,12 @@ void AsioTcpListener::Server::accept() {
 void AsioTcpListener::Server::awaitBytes(const std::shared_ptr<Connection>& connection) {
   connection->socket.async_wait(tcp::socket::wait_read,
                                 [self = shared_from_this(), connection](const boost::system::error_code& failure) {
-                                  if (!failure && connection->socket.is_open()) self->read(connection);
+                                  if (!connection->socket.is_open()) return;
+                                  if (failure) {
+                                    self->drop(connection, failure);
+                                    return;
+                                  }
+                                  self->read(connection);
                                 });
 }
 
@@ -98,7 +108,7 @@ void AsioTcpListener::Server::read(const std::shared_ptr<Connection>& connection
   }
   if (failure) {
     release(connection);
-    if (!IsPeerClose(failure)) onError(SocketErrorText(failure.message(), failure.value(), "recv"));
+    if (!IsPeerClose(failure)) onError(SocketErrorText(failure.value(), "recv"));
     return;
   }
   connection->framer.feed(std::string_view(readBuffer.data(), got), [&](std::string_view line) {
@@ -106,6 +116,12 @@ void AsioTcpListener::Server::read(const std::shared_ptr<Connection>& connection
     if (connection->socket.is_open()) onLine(line);
   });
   if (connection->socket.is_open()) awaitBytes(connection);
+}
+
+void AsioTcpListener::Server::drop(const std::shared_ptr<Connection>& connection,
+                                   const boost::system::error_code& failure) {
+  release(connection);
+  if (!IsPeerClose(failure)) onError(AsynchronousSocketErrorText(failure.value()));
 }
 
 void AsioTcpListener::Server::release(const std::shared_ptr<Connection>& connection) {
@@ -143,7 +159,7 @@ bool AsioTcpListener::setActive(bool active) {
   boost::system::error_code failure;
   // Named by the call that failed, as the system's tools name it.
   const auto refuse = [&](const char* api) {
-    onError_(SocketErrorText(failure.message(), failure.value(), api));
+    onError_(SocketErrorText(failure.value(), api));
     return false;
   };
   boost::asio::ip::address_v4 address = boost::asio::ip::address_v4::any();

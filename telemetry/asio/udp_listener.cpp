@@ -1,7 +1,10 @@
 #include "telemetry/asio/udp_listener.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +33,27 @@ constexpr int kTurnDatagrams = 1000;
 // this one refuses to share its port at all.
 using ExclusiveAddressUse = boost::asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
 #endif
+
+// Takes the next waiting datagram into `buffer` and returns its length. One
+// longer than the buffer must not pass for a whole one: Windows fails its
+// receive (WSAEMSGSIZE), but Asio reports that as a success with a part of
+// it, so there the system's own call is made. Elsewhere the part that fits
+// is returned; a buffer one byte longer than any datagram taken shows that
+// it was longer.
+std::size_t ReceiveDatagram(udp::socket& socket, std::span<char> buffer, boost::system::error_code& failure) {
+#if defined(_WIN32)
+  const int capacity = static_cast<int>(std::min<std::size_t>(buffer.size(), INT_MAX));
+  const int received = ::recv(socket.native_handle(), buffer.data(), capacity, 0);
+  if (received == SOCKET_ERROR) {
+    failure.assign(WSAGetLastError(), boost::system::system_category());
+    return 0;
+  }
+  failure.clear();
+  return static_cast<std::size_t>(received);
+#else
+  return socket.receive(boost::asio::buffer(buffer.data(), buffer.size()), 0, failure);
+#endif
+}
 
 }  // namespace
 
@@ -60,10 +84,9 @@ void AsioUdpListener::Receiver::turn() {
   for (int taken = 0; taken < kTurnDatagrams && std::chrono::steady_clock::now() < end; ++taken) {
     if (!socket.is_open()) return;
     boost::system::error_code failure;
-    const std::size_t size = socket.receive(boost::asio::buffer(buffer), 0, failure);
+    const std::size_t size = ReceiveDatagram(socket, buffer, failure);
     if (failure == boost::asio::error::would_block) break;
-    // A failed receive or an oversized datagram is dropped without a word
-    // (Windows fails the receive of one that does not fit).
+    // A failed receive or an oversized datagram is dropped without a word.
     if (failure || size > kMaxDatagramBytes) continue;
     onDatagram(std::string_view(buffer.data(), size));
   }

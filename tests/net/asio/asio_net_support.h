@@ -18,6 +18,10 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "net/plain_net_support.h"
 #include "telemetry/flight_state.h"
 #include "telemetry/telemetry_intake.h"
@@ -29,6 +33,24 @@ using boost::asio::ip::tcp;
 using boost::asio::ip::udp;
 
 inline const boost::asio::ip::address_v4 kLoopback = boost::asio::ip::address_v4::loopback();
+
+// The loopback interface the multicast tests join their group on, and why
+// they are skipped where it cannot be had.
+inline constexpr const char* kLoopbackInterface = "lo";
+#if defined(_WIN32)
+inline constexpr const char* kNoLoopbackMulticast =
+    "Wine, like Windows, has no network interface named lo to join the group on";
+#else
+inline constexpr const char* kNoLoopbackMulticast = "no multicast on the loopback interface here";
+#endif
+
+#if defined(_WIN32)
+// Wine stands in for Windows here; its ntdll has an export of its own.
+inline bool RunningUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+#endif
 
 // A port that the system has just reported free.
 inline std::uint16_t FreeTcpPort() {

@@ -76,8 +76,19 @@ TEST_F(AsioTcpListenerTest, TakenPortIsReportedWithTheSystemsErrorCode) {
   tcp::acceptor occupant(io, tcp::endpoint(boost::asio::ip::address_v4::any(), port_));
   EXPECT_FALSE(listener_.setActive(true));
   EXPECT_FALSE(listener_.isActive());
-  // As Linux tells it, worded as the window's listener words it.
+  // Each system's own words for the taken port, worded as the window's
+  // listener words them there.
+#if defined(_WIN32)
+  const std::string windowsText =
+      "Windows socket error: Only one usage of each socket address (protocol/network address/port) is normally "
+      "permitted (10048), on API 'bind'";
+  // Wine's FormatMessage knows no Winsock code: the code stands alone there.
+  const std::string wineText = "Windows socket error: Unknown error (10048), on API 'bind'";
+  const bool wineLacksTheText = RunningUnderWine() && errors == std::vector<std::string>{wineText};
+  EXPECT_EQ(errors, std::vector<std::string>{wineLacksTheText ? wineText : windowsText});
+#else
   EXPECT_EQ(errors, std::vector<std::string>{"bind: Address already in use"});
+#endif
 }
 
 TEST_F(AsioTcpListenerTest, SwitchedOffClosesConnectionsAndFreesThePort) {

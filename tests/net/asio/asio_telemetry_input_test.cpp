@@ -82,14 +82,14 @@ TEST_F(AsioTelemetryInputTest, ListensOnTheGivenAddressOnlyOrOnEveryInterface) {
 }
 
 TEST_F(AsioTelemetryInputTest, DisplaysInOneMulticastGroupShareTheUdpPortOnly) {
-  const MulticastGroup group{"239.255.50.83", "lo"};
+  const MulticastGroup group{"239.255.50.83", kLoopbackInterface};
   const auto input = [&](std::optional<MulticastGroup> joining) {
     return std::make_unique<TelemetryInput>(
         AsioListenerMaker(io), state, recordError(),
         TelemetryInput::Ports{{Transport::Tcp, FreeTcpPort()}, {Transport::Udp, udpPort_}}, std::nullopt, joining);
   };
   const auto first = input(group);
-  if (!first->setActive(Transport::Udp, true)) GTEST_SKIP() << "no multicast on the loopback interface here";
+  if (!first->setActive(Transport::Udp, true)) GTEST_SKIP() << kNoLoopbackMulticast;
   EXPECT_TRUE(input(group)->setActive(Transport::Udp, true));
   EXPECT_FALSE(input(std::nullopt)->setActive(Transport::Udp, true));
   EXPECT_EQ(errors, std::vector<std::string>{kUdpBindErrorText});

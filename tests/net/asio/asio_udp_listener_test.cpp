@@ -115,7 +115,7 @@ constexpr const char* kGroup = "239.255.50.83";
 
 class AsioUdpMulticastTest : public AsioNetTest {
  protected:
-  AsioUdpListener& member(std::vector<std::string>& seen, const std::string& interfaceName = "lo") {
+  AsioUdpListener& member(std::vector<std::string>& seen, const std::string& interfaceName = kLoopbackInterface) {
     members_.push_back(std::make_unique<AsioUdpListener>(
         io, port_, [&seen](std::string_view datagram) { seen.emplace_back(datagram); }, recordError(),
         MulticastGroup{kGroup, interfaceName}));
@@ -128,7 +128,7 @@ class AsioUdpMulticastTest : public AsioNetTest {
 
 TEST_F(AsioUdpMulticastTest, EveryMemberReceivesEachDatagramSentToTheGroupAndTheyAloneShareThePort) {
   std::vector<std::string> first, second, outsider;
-  if (!member(first).setActive(true)) GTEST_SKIP() << "no multicast on the loopback interface here: " << errors.front();
+  if (!member(first).setActive(true)) GTEST_SKIP() << kNoLoopbackMulticast << ": " << errors.front();
   ASSERT_TRUE(member(second).setActive(true)) << errors.front();
   AsioUdpListener alone(io, port_, [&](std::string_view datagram) { outsider.emplace_back(datagram); }, recordError());
   EXPECT_FALSE(alone.setActive(true));
