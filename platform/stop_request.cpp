@@ -42,6 +42,8 @@ void CatchStopRequests() {
   action.sa_flags = 0;  // no restart: a wait in progress returns at once
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // The terminal it was started from went away: as the window does, end cleanly.
+  sigaction(SIGHUP, &action, nullptr);
 #endif
 }
 

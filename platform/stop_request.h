@@ -1,6 +1,6 @@
 #pragma once
-// Ctrl+C and the system's request to end (SIGINT and SIGTERM, or the Windows
-// console's close, log-off and shut-down events) become a flag that the
+// Ctrl+C and the system's request to end (SIGINT, SIGTERM and SIGHUP, or the
+// Windows console's close, log-off and shut-down events) become a flag that the
 // program's loops look at, so that they can finish their files first.
 
 namespace mfi {

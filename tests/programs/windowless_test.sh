@@ -3,7 +3,7 @@
 # --headless; MFI_PROGRAM names the mfi built without Qt instead): where it
 # listens and serves by default and when told, the settings file's transport,
 # a damaged settings file named with its line and reason while the page is
-# still served, and Ctrl+C or SIGTERM ending it with status 0 and the
+# still served, and Ctrl+C, SIGTERM or SIGHUP ending it with status 0 and the
 # settings file as it was.
 # Usage: windowless_test.sh BUILD_DIR
 set -euo pipefail
@@ -98,7 +98,8 @@ for row in "${cases[@]}"; do
   has "$message" err.txt
   has "mfi: listening for telemetry on tcp 0.0.0.0 port $tcp" out.txt
   serves "http://127.0.0.1:$web/"
-  stop_with INT
+  # The terminal it was started from going away ends it as cleanly.
+  stop_with HUP
   cmp -s config.txt before.txt || fail "$case_name: the settings file changed"
   [[ ! -e config.txt.bad ]] || fail "$case_name: a damaged file was kept beside, though nothing is saved"
 done
