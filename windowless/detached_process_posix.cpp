@@ -67,6 +67,10 @@ class SpawnSetup {
 std::optional<std::string> StartDetached(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return "no program to start";
   const std::string& program = arguments.front();
+  // Asked first: where the C library starts the program by fork and exec
+  // (under an emulator, say), a program that is not there is reported by
+  // nothing but the child's own end.
+  if (access(program.c_str(), X_OK) != 0) return program + " cannot be started: " + std::strerror(errno);
   SpawnSetup setup;
   if (const int error = setup.set()) return program + " cannot be started: " + std::strerror(error);
   std::vector<char*> argv;
