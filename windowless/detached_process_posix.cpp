@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "windowless/detached_process.h"
@@ -81,11 +82,16 @@ std::optional<std::string> StartDetached(const std::vector<std::string>& argumen
   if (const int error = posix_spawn(&child, program.c_str(), setup.files(), setup.attributes(), argv.data(), environ)) {
     return program + " cannot be started: " + std::strerror(error);
   }
-  // Reaped whenever it ends, so that a closed browser leaves no zombie behind.
-  std::thread([child] {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // Reaped whenever it ends, so that a closed browser leaves no zombie
+  // behind. Without a thread for it (the system has none to spare), the
+  // program runs all the same, and its entry waits for the display to end.
+  try {
+    std::thread([child] {
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+  }
   return std::nullopt;
 }
 
