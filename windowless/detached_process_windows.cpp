@@ -2,7 +2,7 @@
 
 #include "windowless/detached_process.h"
 #include "windowless/windows_command_line.h"
-#include "windowless/windows_text.h"
+#include "platform/windows_text.h"
 
 namespace mfi {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "windowless/browser_location.h"
-#include "windowless/windows_text.h"
+#include "platform/windows_text.h"
 
 namespace mfi {
 

@@ -8,7 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "windowless/windows_text.h"
+#include "platform/windows_text.h"
 #endif
 
 namespace mfi {

@@ -1,4 +1,4 @@
-#include "windowless/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ std::string Utf8Text(std::wstring_view wide) {
   return utf8;
 }
 
-std::string WindowsErrorText(unsigned long code) {
+std::string WindowsSystemText(unsigned long code) {
   wchar_t* text = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -37,7 +37,6 @@ std::string WindowsErrorText(unsigned long code) {
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) {
     message.pop_back();
   }
-  if (message.empty()) return "Windows error " + std::to_string(code);
   return Utf8Text(message);
 }
 

@@ -10,7 +10,8 @@ namespace mfi {
 std::wstring WideText(std::string_view utf8);
 std::string Utf8Text(std::wstring_view wide);
 
-// What Windows says of an error code, in the user's language.
-std::string WindowsErrorText(unsigned long code);
+// What Windows says of an error code, in the user's language, without the
+// full stop and line break it ends with; empty when it has nothing to say.
+std::string WindowsSystemText(unsigned long code);
 
 }  // namespace mfi
